@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin/skin_bitmap.h"
 
 #include "imaging/engine/codecs/bmp_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 // clang-format off
