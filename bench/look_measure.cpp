@@ -147,7 +147,7 @@ std::vector<uint8_t> Draw(const Picture& p, sketch::BlendMode mode, bool shading
         std::memcpy(PixRow(photo, y), &p.bgr[size_t(y) * size_t(p.width) * 3], size_t(p.width) * 3);
     P_InitBitmap(&drawing, sizeof drawing, 0, 0, 0);
     sketch::DrawingLook look;
-    look.shading = shading;
+    look.style = shading ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
     std::vector<uint8_t> out;
     if (sketch::DrawSketch(photo, mode, look, &drawing).ok()) {
         out.resize(p.bgr.size());

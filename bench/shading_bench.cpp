@@ -27,7 +27,7 @@ struct Photo {
 void BM_Drawing(benchmark::State& state) {
     const Photo photo(int(state.range(0)), int(state.range(1)));
     sketch::DrawingLook look;
-    look.shading = state.range(2) != 0;
+    look.style = state.range(2) != 0 ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
     const auto mode = state.range(3) ? sketch::BlendMode::kColorPencil : sketch::BlendMode::kPencil;
     PixBitmap drawing{};
     P_InitBitmap(&drawing, sizeof drawing, 0, 0, 0);

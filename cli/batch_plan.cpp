@@ -103,7 +103,7 @@ BatchPlan PlanBatch(const CliOptions& options, int32_t format) {
         job.colorPencil = options.colorPencil;
         job.look.threshold = options.threshold;
         job.look.tonePercent = options.tone;
-        job.look.shading = options.shading;
+        job.look.style = options.style;
         job.anySize = options.anySize;
         job.brightness = options.brightness;
         job.sharpen = options.sharpen;

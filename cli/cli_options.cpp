@@ -29,6 +29,7 @@ enum : int {
     kThreshold,
     kTone,
     kShading,
+    kStyle,
     kQuality,
     kFormat,
 };
@@ -44,6 +45,7 @@ const option kLongOptions[] = {
     {"color", no_argument, nullptr, kColor},
     {"threshold", required_argument, nullptr, kThreshold},
     {"tone", required_argument, nullptr, kTone},
+    {"style", required_argument, nullptr, kStyle},
     {"shading", no_argument, nullptr, kShading},
     {"brightness", required_argument, nullptr, kBrightness},
     {"sharpen", required_argument, nullptr, kSharpen},
@@ -84,6 +86,16 @@ bool ParseRanged(const std::string& text, int32_t minimum, int32_t maximum, int3
     return true;
 }
 
+// "lines, shaded or pencil": every style's name.
+std::string StyleNames() {
+    std::string names;
+    for (size_t i = 0; i < sketch::kDrawingStyles.size(); ++i) {
+        if (i) names += i + 1 == sketch::kDrawingStyles.size() ? " or " : ", ";
+        names += sketch::kDrawingStyles[i].name;
+    }
+    return names;
+}
+
 std::string RangeError(const std::string& option, int32_t minimum, int32_t maximum) {
     return "option " + option + " needs a whole number from " + std::to_string(minimum) + " to " +
            std::to_string(maximum);
@@ -122,6 +134,8 @@ std::string ValueError(int code, bool asLong) {
             return RangeError(name, kQualityMin, kQualityMax);
         case kFormat:
             return "option " + name + " needs one of " + OutputExtensions();
+        case kStyle:
+            return "option " + name + " needs one of " + StyleNames();
         default:
             return "option " + name + " needs a value";
     }
@@ -148,7 +162,7 @@ bool IsKnown(int code) {
 }  // namespace
 
 std::string UsageText() {
-    return "Usage: strakel-sketch [--color] [--threshold T] [--tone W] [--shading]\n"
+    return "Usage: strakel-sketch [--color] [--style S] [--threshold T] [--tone W]\n"
            "                      [--brightness C] [--sharpen A] [-o OUT | -d DIR] [-f]\n"
            "                      [--format EXT] [--quality Q] [-j N] [-q] [--any-size]\n"
            "                      [--list FILE] [--] PHOTO...\n"
@@ -160,8 +174,11 @@ std::string UsageText() {
            "                      draws more and fainter lines\n"
            "      --tone=W        blend W % of the photo back in, from 0 to 100\n"
            "                      (default 20, with --color 25)\n"
-           "      --shading       shade dark areas with pencil strokes, denser where the\n"
-           "                      photo is darker; light areas stay white paper\n"
+           "      --style=S       how the drawing is drawn: " +
+           StyleNames() +
+           "\n"
+           "                      (default lines); see below\n"
+           "      --shading       the same as --style=shaded\n"
            "      --brightness=C  retouch the drawing's brightness by C, from -1000 to 1000\n"
            "                      (each channel times (1000 + C) / 1000), as the window's\n"
            "                      brightness dialog does\n"
@@ -192,6 +209,10 @@ std::string UsageText() {
            "  -q, --quiet         print nothing but errors\n"
            "  -h, --help          show this text\n"
            "  -V, --version       show the version\n"
+           "\n"
+           "Styles: lines draws the photo's edges over a share of its tone; shaded lays\n"
+           "pencil hatching under them, denser where the photo is darker, and leaves\n"
+           "light areas white paper.\n"
            "\n"
            "Options and photos may come in any order; after -- every word is a photo.\n"
            "The photo - is read from standard input; its drawing needs -o.\n"
@@ -243,8 +264,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 o.anySize = true;
                 break;
             case kShading:
-                o.shading = true;
+                o.style = sketch::DrawingStyle::kShaded;
                 break;
+            case kStyle: {
+                const auto style = sketch::StyleNamed(value);
+                if (!style) return fail(valueError(code));
+                o.style = *style;
+                break;
+            }
             case kThreshold:
                 if (!ParseRanged(value, sketch::kMinEdgeThreshold, sketch::kMaxEdgeThreshold,
                                  &o.threshold))

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sketch/drawing_look.h"
+
 namespace cli {
 
 // --any-size lifts the window's size rule up to this many pixels: a larger
@@ -29,9 +31,9 @@ struct CliOptions {
     int32_t sharpen = 0;                   // --sharpen A, 0 to 1000
     int32_t threshold = 14;                // --threshold T, 0 to 255
     std::optional<int32_t> tone;           // --tone W, 0 to 100 %; empty: the mode's own
-    bool shading = false;                  // --shading
-    int32_t quality = 90;                  // --quality Q, libjpeg's 1 to 100, for JPEG
-    std::optional<std::string> format;     // --format EXT, as an extension with the dot
+    sketch::DrawingStyle style = sketch::DrawingStyle::kLines;  // --style NAME, --shading
+    int32_t quality = 90;               // --quality Q, libjpeg's 1 to 100, for JPEG
+    std::optional<std::string> format;  // --format EXT, as an extension with the dot
     std::vector<std::string> photos;
 };
 

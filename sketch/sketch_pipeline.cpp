@@ -30,7 +30,7 @@ PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, const DrawingL
         result =
             BlendPhoto(workImage, viewImage, photo.Width, photo.Height, mode, look.ToneFor(mode));
     // The work image holds the reloaded photo, grey unless colour pencil.
-    if (result.ok() && look.shading) {
+    if (result.ok() && look.style == DrawingStyle::kShaded) {
         PassRows workRows, viewRows;
         result = workImage.TakeRows(&workRows);
         if (result.ok()) result = viewImage.TakeRows(&viewRows);

@@ -19,8 +19,8 @@ namespace sketch {
 PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, PixBitmap* rightView);
 
 // The same with the look asked for: its edge threshold in the sketch pass, its
-// share of the photo in the blend and, with shading, the shading pass over
-// the blended drawing. The default look gives the drawing above.
+// share of the photo in the blend and, for the shaded style, the shading pass
+// over the blended drawing. The default look gives the drawing above.
 PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, const DrawingLook& look,
                           PixBitmap* rightView);
 

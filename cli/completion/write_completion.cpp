@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the bash completion of strakel-sketch from its template, with the
 // extensions of every format that the tool writes, taken from the engine's
-// format table: write_completion TEMPLATE OUTPUT.
+// format table, and the names of the drawing styles: write_completion TEMPLATE
+// OUTPUT.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/format_table.h"
+#include "sketch/drawing_look.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     ReplaceAll(&text, "@GENERATED@", "Generated at build time from the engine's format table.");
     ReplaceAll(&text, "@EXTENSION_PATTERN@", pattern);
     ReplaceAll(&text, "@EXTENSIONS@", words);
+    std::string styles;
+    for (const sketch::StyleEntry& s : sketch::kDrawingStyles)
+        styles += (styles.empty() ? "" : " ") + std::string(s.name);
+    ReplaceAll(&text, "@STYLES@", styles);
     std::ofstream out(argv[2], std::ios::binary);
     out << text;
     out.close();

@@ -214,6 +214,9 @@ TEST_F(StrakelSketchCli, BadUsageExitsWith2AndSaysWhy) {
         {{"--tone=20%", "a.bmp"}, "option --tone needs a whole number from 0 to 100"},
         {{"--tone", "", "a.bmp"}, "option --tone needs a whole number from 0 to 100"},
         {{"--shading=yes", "a.bmp"}, "option --shading takes no value"},
+        {{"--style", "Lines", "a.bmp"}, "option --style needs one of lines or shaded"},
+        {{"--style=", "a.bmp"}, "option --style needs one of lines or shaded"},
+        {{"a.bmp", "--style"}, "option --style needs one of lines or shaded"},
     };
     for (const auto& c : cases) {
         const RunResult r = Run(c.args);
@@ -228,7 +231,7 @@ TEST_F(StrakelSketchCli, HelpAndVersion) {
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "Usage: strakel-sketch [--color] [--threshold T] [--tone W] [--shading]");
+              "Usage: strakel-sketch [--color] [--style S] [--threshold T] [--tone W]");
     EXPECT_NE(r.out.find("\n      --threshold=T   edge threshold, from 0 to 255 (default 14)"),
               std::string::npos);
     EXPECT_NE(r.out.find("\n      --brightness=C  retouch"), std::string::npos);
@@ -393,7 +396,7 @@ TEST_F(StrakelSketchCli, DrawsWithTheThresholdToneAndShadingAskedFor) {
         sketch::DrawingLook l;
         l.threshold = threshold;
         l.tonePercent = tone;
-        l.shading = shading;
+        l.style = shading ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
         return l;
     };
     const struct {
@@ -408,6 +411,8 @@ TEST_F(StrakelSketchCli, DrawsWithTheThresholdToneAndShadingAskedFor) {
         {{"--tone", "60"}, look(14, 60, false), false},
         {{"--color", "--tone", "0"}, look(14, 0, false), false},
         {{"--shading"}, look(14, std::nullopt, true), false},
+        {{"--style", "shaded"}, look(14, std::nullopt, true), false},
+        {{"--style=shaded", "--style=lines"}, look(14, std::nullopt, false), true},
         {{"--color", "--shading", "--threshold", "30", "--tone", "+40", "--brightness", "100"},
          look(30, 40, true),
          false},
@@ -927,7 +932,8 @@ TEST_F(StrakelSketchCli, BadGnuFormsExitWith2AndNameTheOption) {
         {{"a.bmp", "--out"}, "option --output needs a file name"},
         {{"--output=", "a.bmp"}, "option --output needs a file name"},
         {{"--q", "a.bmp"}, "option '--q' is ambiguous; possibilities: '--quality' '--quiet'"},
-        {{"--s=1", "a.bmp"}, "option '--s' is ambiguous; possibilities: '--shading' '--sharpen'"},
+        {{"--s=1", "a.bmp"},
+         "option '--s' is ambiguous; possibilities: '--style' '--shading' '--sharpen'"},
         {{"--qui", "a.bmp"}, ""},
         {{"--dir", "x", "-d", "y", "a.bmp"}, "option -d given twice"},
         {{"--list"}, "option --list needs a file name"},
@@ -1131,11 +1137,11 @@ TEST_F(StrakelSketchCli, TheManualPageAndTheCompletionKnowTheOptionsOfHelp) {
     const std::set<std::string> help = HelpOptions(r.out);
     EXPECT_EQ(help,
               (std::set<std::string>{
-                  "--color",  "--threshold", "--tone", "--shading", "--brightness", "--sharpen",
-                  "-o",       "--output",    "-d",     "--dir",     "-f",           "--force",
-                  "--format", "--quality",   "-j",     "--jobs",    "--any-size",   "--list",
-                  "-0",       "--null",      "-q",     "--quiet",   "-h",           "--help",
-                  "-V",       "--version"}));
+                  "--color",   "--style",  "--threshold", "--tone", "--shading", "--brightness",
+                  "--sharpen", "-o",       "--output",    "-d",     "--dir",     "-f",
+                  "--force",   "--format", "--quality",   "-j",     "--jobs",    "--any-size",
+                  "--list",    "-0",       "--null",      "-q",     "--quiet",   "-h",
+                  "--help",    "-V",       "--version"}));
     EXPECT_EQ(ManualOptions(ReadFile(STRAKEL_SKETCH_MANPAGE)), help);
 
     // What bash offers after a dash, with the completion loaded.
@@ -1162,12 +1168,14 @@ TEST_F(StrakelSketchCli, TheManualPageAndTheCompletionKnowTheOptionsOfHelp) {
         "; COMP_WORDS=(strakel-sketch -o ''); COMP_CWORD=2; _strakel_sketch; "
         "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort; shopt -q extglob && echo extglob; "
         "COMP_WORDS=(strakel-sketch --format ''); _strakel_sketch; "
+        "printf '%s ' \"${COMPREPLY[@]}\"; echo; "
+        "COMP_WORDS=(strakel-sketch --style ''); _strakel_sketch; "
         "printf '%s ' \"${COMPREPLY[@]}\"";
     ASSERT_EQ(std::system(("bash -c " + Quote(offer) + " >" + Quote(outFile)).c_str()), 0);
     std::string outputs = ReadFile(outFile);
     EXPECT_EQ(outputs,
               "a.j2c\nb.TIF\nd.jfif\ne.bw\nf\n"
-              "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c ");
+              "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c \nlines shaded ");
 }
 
 }  // namespace

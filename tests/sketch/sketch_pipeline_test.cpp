@@ -10,6 +10,7 @@
 #include "imaging/engine/status_codes.h"
 
 using sketch::BlendMode;
+using sketch::DrawingStyle;
 using sketch::DrawSketch;
 
 namespace {
@@ -140,7 +141,7 @@ TEST(DrawSketch, EightBitPhotoDrawsLikeItsTwentyFourBitCopy) {
                 ASSERT_EQ(P_CopyBitmap(wide.get(), &p, sizeof p), pix::kSuccess);
                 ASSERT_EQ(P_ColorResBitmap(wide.get(), 24), pix::kSuccess);
                 sketch::DrawingLook look;
-                look.shading = shading;
+                look.style = shading ? DrawingStyle::kShaded : DrawingStyle::kLines;
                 ASSERT_TRUE(DrawSketch(photo.ref(), mode, look, fromPalette.get()).ok());
                 ASSERT_TRUE(DrawSketch(wide.ref(), mode, look, fromWide.get()).ok());
                 ASSERT_EQ(fromPalette.ref().BitsPerPixel, 24);
@@ -301,7 +302,7 @@ TEST(DrawSketch, ShadingDarkensDarkAreasAndLeavesPaperWhite) {
     Bitmap photo = HalfDarkPhoto(), plain, shaded, again;
     sketch::DrawingLook look;
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kPencil, look, plain.get()).ok());
-    look.shading = true;
+    look.style = DrawingStyle::kShaded;
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kPencil, look, shaded.get()).ok());
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kPencil, look, again.get()).ok());
     EXPECT_EQ(Digest(shaded), Digest(again));  // the texture is the same every time
@@ -340,7 +341,7 @@ TEST(DrawSketch, ShadingTintsAColorPencilDrawingWithoutChangingItsHue) {
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 32; x < 64; ++x) photo.set(x, y, {20, 40, 90});
     sketch::DrawingLook look;
-    look.shading = true;
+    look.style = DrawingStyle::kShaded;
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kColorPencil, look, shaded.get()).ok());
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 34; x < 64; ++x) {
@@ -359,7 +360,7 @@ TEST(DrawSketch, ShadingIsEvenOverFlatBands) {
     for (int32_t y = 0; y < 256; ++y)
         for (int32_t x = 0; x < 256; ++x) photo.set(x, y, Grey(kBands[y / 64]));
     sketch::DrawingLook look;
-    look.shading = true;
+    look.style = DrawingStyle::kShaded;
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kPencil, look, shaded.get()).ok());
     for (int band = 0; band < 4; ++band) {
         SCOPED_TRACE("grey " + std::to_string(kBands[band]));
@@ -387,7 +388,7 @@ TEST(DrawSketch, ShadingLeavesLightSmoothAreasPaperWhite) {
     for (const BlendMode mode : {BlendMode::kPencil, BlendMode::kColorPencil}) {
         Bitmap shaded;
         sketch::DrawingLook look;
-        look.shading = true;
+        look.style = DrawingStyle::kShaded;
         ASSERT_TRUE(DrawSketch(photo.ref(), mode, look, shaded.get()).ok());
         for (int32_t y = 0; y < 40; ++y)
             for (int32_t x = 0; x < 30; ++x) {
@@ -406,7 +407,7 @@ TEST(DrawSketch, ShadingKeepsThePhotosColour) {
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 0; x < 64; ++x) photo.set(x, y, x < 32 ? Grey(128) : Bgr{39, 43, 156});
     sketch::DrawingLook look;
-    look.shading = true;
+    look.style = DrawingStyle::kShaded;
     ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kColorPencil, look, shaded.get()).ok());
     // The photo's chroma (red less the smaller of green and blue) is 117:
     // every pixel keeps at least half of it and the patch nearly all.
