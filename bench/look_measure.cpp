@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how a drawing's tone follows its photo: look_measure [PHOTO...].
 // For each photo named, for four generated pictures and for a chart of flat
-// grey bands it draws the plain, the shaded and the colour shaded drawing and
+// grey bands it draws the plain, the shaded and the pencil drawing, and the
+// colour shaded and colour pencil ones, and
 // prints the correlation r of 16 x 16 block means against the grey photo, the
 // 5th percentile of those block means, the share of paper white (255) where
 // the photo is light (grey 230 and above) and smooth, the mean chroma kept
@@ -139,7 +140,7 @@ bool Load(const std::string& path, Picture* p) {
 }
 
 // The drawing of `p` as rows from the top.
-std::vector<uint8_t> Draw(const Picture& p, sketch::BlendMode mode, bool shading) {
+std::vector<uint8_t> Draw(const Picture& p, sketch::BlendMode mode, sketch::DrawingStyle style) {
     PixBitmap photo{}, drawing{};
     P_InitBitmap(&photo, sizeof photo, p.width, p.height, 24);
     P_AllocateBitmap(&photo, sizeof photo);
@@ -147,7 +148,7 @@ std::vector<uint8_t> Draw(const Picture& p, sketch::BlendMode mode, bool shading
         std::memcpy(PixRow(photo, y), &p.bgr[size_t(y) * size_t(p.width) * 3], size_t(p.width) * 3);
     P_InitBitmap(&drawing, sizeof drawing, 0, 0, 0);
     sketch::DrawingLook look;
-    look.style = shading ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
+    look.style = style;
     std::vector<uint8_t> out;
     if (sketch::DrawSketch(photo, mode, look, &drawing).ok()) {
         out.resize(p.bgr.size());
@@ -243,24 +244,28 @@ double ChromaKept(const Picture& p, const std::vector<uint8_t>& drawing) {
 void Report(const Picture& p) {
     const std::vector<double> photo = BlockMeans(p.bgr, p.width, p.height);
     std::printf("%-28s", p.name.c_str());
-    for (const bool shading : {false, true}) {
-        const std::vector<uint8_t> d = Draw(p, sketch::BlendMode::kPencil, shading);
+    for (const sketch::StyleEntry& style : sketch::kDrawingStyles) {
+        const std::vector<uint8_t> d = Draw(p, sketch::BlendMode::kPencil, style.style);
         if (d.empty()) {
             std::printf("  drawing failed\n");
             return;
         }
         const std::vector<double> means = BlockMeans(d, p.width, p.height);
-        std::printf("  %s r %.3f p5 %5.1f", shading ? "shaded" : "plain", Correlation(photo, means),
-                    Percentile5(means));
+        std::printf("  %s r %.3f p5 %5.1f", std::string(style.name).c_str(),
+                    Correlation(photo, means), Percentile5(means));
         if (p.chart) std::printf(" spread %4.1f", BandSpread(means, p.width, p.height));
-        if (shading) {
+        if (style.style != sketch::DrawingStyle::kLines) {
             const double white = PaperWhite(p, d);
             if (white >= 0) std::printf(" white %.3f", white);
         }
     }
-    const std::vector<uint8_t> colour = Draw(p, sketch::BlendMode::kColorPencil, true);
-    const double kept = colour.empty() ? -1 : ChromaKept(p, colour);
-    if (kept >= 0) std::printf("  colour chroma kept %.2f", kept);
+    for (const sketch::StyleEntry& style : sketch::kDrawingStyles) {
+        if (style.style == sketch::DrawingStyle::kLines) continue;
+        const std::vector<uint8_t> colour = Draw(p, sketch::BlendMode::kColorPencil, style.style);
+        const double kept = colour.empty() ? -1 : ChromaKept(p, colour);
+        if (kept >= 0)
+            std::printf("  colour %s chroma kept %.2f", std::string(style.name).c_str(), kept);
+    }
     std::printf("\n");
 }
 

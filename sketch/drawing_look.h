@@ -17,6 +17,7 @@ namespace sketch {
 enum class DrawingStyle {
     kLines,   // the original drawing: edges over a share of the photo
     kShaded,  // the lines with pencil tone under them
+    kPencil,  // directional pencil strokes along the edges with pencil tone under them
 };
 
 struct StyleEntry {
@@ -28,6 +29,7 @@ struct StyleEntry {
 inline constexpr std::array kDrawingStyles = {
     StyleEntry{DrawingStyle::kLines, "lines"},
     StyleEntry{DrawingStyle::kShaded, "shaded"},
+    StyleEntry{DrawingStyle::kPencil, "pencil"},
 };
 
 inline std::string_view StyleName(DrawingStyle style) {

@@ -20,7 +20,9 @@ PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, PixBitmap* rig
 
 // The same with the look asked for: its edge threshold in the sketch pass, its
 // share of the photo in the blend and, for the shaded style, the shading pass
-// over the blended drawing. The default look gives the drawing above.
+// over the blended drawing. The pencil style draws pencil strokes where the
+// others draw edges, then shades as the shaded style does. The default look
+// gives the drawing above.
 PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, const DrawingLook& look,
                           PixBitmap* rightView);
 
