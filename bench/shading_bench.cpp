@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cost of pencil shading: the whole drawing of a generated 1024 x 768
-// landscape, plain and with --shading, in both modes.
+// Cost of the drawing styles: the whole drawing of a generated 1024 x 768
+// landscape in each style (lines, shaded, pencil), in both modes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -27,7 +27,7 @@ struct Photo {
 void BM_Drawing(benchmark::State& state) {
     const Photo photo(int(state.range(0)), int(state.range(1)));
     sketch::DrawingLook look;
-    look.style = state.range(2) != 0 ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
+    look.style = sketch::kDrawingStyles[size_t(state.range(2))].style;
     const auto mode = state.range(3) ? sketch::BlendMode::kColorPencil : sketch::BlendMode::kPencil;
     PixBitmap drawing{};
     P_InitBitmap(&drawing, sizeof drawing, 0, 0, 0);
@@ -44,12 +44,16 @@ void BM_PencilTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilTexture)->Unit(benchmark::kMillisecond);
 
-// Arguments: width, height, shading, colour pencil.
+// Arguments: width, height, style (its place in kDrawingStyles), colour
+// pencil.
 BENCHMARK(BM_Drawing)
     ->Args({1024, 768, 0, 0})
     ->Args({1024, 768, 1, 0})
+    ->Args({1024, 768, 2, 0})
     ->Args({1024, 768, 0, 1})
     ->Args({1024, 768, 1, 1})
+    ->Args({1024, 768, 2, 1})
+    ->Args({2048, 1536, 2, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

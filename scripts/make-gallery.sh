@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the README's gallery: the generated landscape of the benchmarks, and
-# its drawings with the defaults, a low threshold, more tone and shading, as
-# small PNGs in docs/. Builds what it needs in build/bench (or $1).
+# its drawings with the defaults, a low threshold, more tone, shading and
+# pencil strokes, as small PNGs in docs/. Builds what it needs in build/bench (or $1).
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build/bench}
@@ -18,3 +18,5 @@ sketch="$build/cli/strakel-sketch"
 "$sketch" -q --tone 50 -o docs/gallery-tone-50.png "$work/landscape.bmp"
 "$sketch" -q --shading -o docs/gallery-shading.png "$work/landscape.bmp"
 "$sketch" -q --color --shading -o docs/gallery-color-shading.png "$work/landscape.bmp"
+"$sketch" -q --style pencil -o docs/gallery-pencil.png "$work/landscape.bmp"
+"$sketch" -q --color --style pencil -o docs/gallery-color-pencil.png "$work/landscape.bmp"

@@ -214,9 +214,10 @@ TEST_F(StrakelSketchCli, BadUsageExitsWith2AndSaysWhy) {
         {{"--tone=20%", "a.bmp"}, "option --tone needs a whole number from 0 to 100"},
         {{"--tone", "", "a.bmp"}, "option --tone needs a whole number from 0 to 100"},
         {{"--shading=yes", "a.bmp"}, "option --shading takes no value"},
-        {{"--style", "Lines", "a.bmp"}, "option --style needs one of lines or shaded"},
-        {{"--style=", "a.bmp"}, "option --style needs one of lines or shaded"},
-        {{"a.bmp", "--style"}, "option --style needs one of lines or shaded"},
+        {{"--style", "Lines", "a.bmp"}, "option --style needs one of lines, shaded or pencil"},
+        {{"--style=", "a.bmp"}, "option --style needs one of lines, shaded or pencil"},
+        {{"a.bmp", "--style"}, "option --style needs one of lines, shaded or pencil"},
+        {{"--style", "pencils", "a.bmp"}, "option --style needs one of lines, shaded or pencil"},
     };
     for (const auto& c : cases) {
         const RunResult r = Run(c.args);
@@ -235,6 +236,9 @@ TEST_F(StrakelSketchCli, HelpAndVersion) {
     EXPECT_NE(r.out.find("\n      --threshold=T   edge threshold, from 0 to 255 (default 14)"),
               std::string::npos);
     EXPECT_NE(r.out.find("\n      --brightness=C  retouch"), std::string::npos);
+    EXPECT_NE(r.out.find("light areas white paper; pencil draws long straight pencil strokes along\n"
+                         "the edges, in eight directions, over the same hatching."),
+              std::string::npos);
     EXPECT_NE(r.out.find("\n  -o, --output=OUT    write"), std::string::npos);
     EXPECT_EQ(r.out.substr(r.out.rfind("\n\n")), "\n\nReport bugs to the Strakel developers.\n");
     for (const char* option : {"--version", "-V"}) {
@@ -399,6 +403,11 @@ TEST_F(StrakelSketchCli, DrawsWithTheThresholdToneAndShadingAskedFor) {
         l.style = shading ? sketch::DrawingStyle::kShaded : sketch::DrawingStyle::kLines;
         return l;
     };
+    auto pencilLook = [&](int threshold, std::optional<int> tone) {
+        sketch::DrawingLook l = look(threshold, tone, false);
+        l.style = sketch::DrawingStyle::kPencil;
+        return l;
+    };
     const struct {
         std::vector<std::string> args;
         sketch::DrawingLook look;
@@ -413,6 +422,9 @@ TEST_F(StrakelSketchCli, DrawsWithTheThresholdToneAndShadingAskedFor) {
         {{"--shading"}, look(14, std::nullopt, true), false},
         {{"--style", "shaded"}, look(14, std::nullopt, true), false},
         {{"--style=shaded", "--style=lines"}, look(14, std::nullopt, false), true},
+        {{"--style", "pencil"}, pencilLook(14, std::nullopt), false},
+        {{"--color", "--style=pencil", "--threshold", "40"}, pencilLook(40, std::nullopt), false},
+        {{"--style=pencil", "--tone", "0"}, pencilLook(14, 0), false},
         {{"--color", "--shading", "--threshold", "30", "--tone", "+40", "--brightness", "100"},
          look(30, 40, true),
          false},
@@ -1175,7 +1187,7 @@ TEST_F(StrakelSketchCli, TheManualPageAndTheCompletionKnowTheOptionsOfHelp) {
     std::string outputs = ReadFile(outFile);
     EXPECT_EQ(outputs,
               "a.j2c\nb.TIF\nd.jfif\ne.bw\nf\n"
-              "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c \nlines shaded ");
+              "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c \nlines shaded pencil ");
 }
 
 }  // namespace
