@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures how a drawing's tone follows its photo: look_measure [PHOTO...].
+// Measures how a drawing's tone follows its photo:
+// look_measure [--save DIR] [PHOTO...].
 // For each photo named, for four generated pictures and for a chart of flat
 // grey bands it draws the plain, the shaded and the pencil drawing, and the
 // colour shaded and colour pencil ones, and
@@ -7,7 +8,9 @@
 // 5th percentile of those block means, the share of paper white (255) where
 // the photo is light (grey 230 and above) and smooth, the mean chroma kept
 // with colour on colourful areas, and on the chart the spread of block means
-// inside each band.
+// inside each band. With --save, the generated pictures and their drawings
+// in each style are also written to DIR as NAME-photo.png, NAME-lines.png and
+// so on, for contact sheets.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +20,9 @@
 #include <vector>
 
 #include "bench/bench_photo.h"
+#include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_load.h"
+#include "imaging/engine/file_save.h"
 #include "imaging/engine/pix_bitmap.h"
 #include "imaging/engine/status_codes.h"
 #include "sketch/sketch_pipeline.h"
@@ -241,6 +246,32 @@ double ChromaKept(const Picture& p, const std::vector<uint8_t>& drawing) {
     return photo > 0 ? drawn / photo : -1;
 }
 
+// Writes the rows from the top in `bgr` as a PNG.
+bool SavePng(const Picture& p, const std::vector<uint8_t>& bgr, const std::string& path) {
+    PixBitmap b{};
+    P_InitBitmap(&b, sizeof b, p.width, p.height, 24);
+    if (P_AllocateBitmap(&b, sizeof b) != pix::kSuccess) return false;
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(PixRow(b, y), &bgr[size_t(y) * size_t(p.width) * 3], size_t(p.width) * 3);
+    const bool ok = pix::SaveBitmapFile(b, path, pix::kFormatPng) == pix::kSuccess;
+    P_FreeBitmap(&b);
+    return ok;
+}
+
+bool Save(const Picture& p, const std::string& dir) {
+    bool ok = SavePng(p, p.bgr, dir + "/" + p.name + "-photo.png");
+    for (const sketch::StyleEntry& style : sketch::kDrawingStyles)
+        for (const auto mode : {sketch::BlendMode::kPencil, sketch::BlendMode::kColorPencil}) {
+            const std::vector<uint8_t> d = Draw(p, mode, style.style);
+            const std::string colour = mode == sketch::BlendMode::kColorPencil ? "color-" : "";
+            ok = !d.empty() &&
+                 SavePng(p, d,
+                         dir + "/" + p.name + "-" + colour + std::string(style.name) + ".png") &&
+                 ok;
+        }
+    return ok;
+}
+
 void Report(const Picture& p) {
     const std::vector<double> photo = BlockMeans(p.bgr, p.width, p.height);
     std::printf("%-28s", p.name.c_str());
@@ -273,7 +304,10 @@ void Report(const Picture& p) {
 
 int main(int argc, char** argv) {
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
+    std::string saveDir;
+    int first = 1;
+    if (argc >= 3 && std::strcmp(argv[1], "--save") == 0) saveDir = argv[2], first = 3;
+    for (int i = first; i < argc; ++i) {
         Picture p;
         if (!Load(argv[i], &p)) {
             std::fprintf(stderr, "look_measure: cannot load %s\n", argv[i]);
@@ -282,6 +316,13 @@ int main(int argc, char** argv) {
         }
         Report(p);
     }
-    for (const Picture& p : GeneratedPictures()) Report(p);
+    for (const Picture& p : GeneratedPictures()) {
+        Report(p);
+        if (!saveDir.empty() && !Save(p, saveDir)) {
+            std::fprintf(stderr, "look_measure: cannot write %s drawings to %s\n", p.name.c_str(),
+                         saveDir.c_str());
+            status = 1;
+        }
+    }
     return status;
 }

@@ -40,7 +40,9 @@ struct Plane {
 };
 
 // The sums of `src` over the 2 reach + 1 pixels of the line in `dir` centred on
-// each pixel, into `dst`; pixels past the picture count 0. Every pixel lies on
+// each pixel, into `dst`; where the line reaches past the picture, the sum of
+// its pixels inside scaled to the full length, so that strokes keep their
+// darkness up to the picture's edges. Every pixel lies on
 // exactly one digital line of the direction (the lines are copies of one
 // another shifted across the major axis), so one running sum per line gives
 // all its pixels' sums.
@@ -58,8 +60,8 @@ void LineSums(const Plane& p, const uint32_t* src, uint32_t* dst, Direction dir,
     const int32_t first = std::min(0, offset[along - 1]), last = std::max(0, offset[along - 1]);
     prefix.resize(along + 1);
     index.resize(along);
-    const size_t step = dir.yMajor ? size_t(p.w) : 1;      // one pixel along the major axis
-    const size_t across = dir.yMajor ? 1 : size_t(p.w);    // one pixel across it
+    const size_t step = dir.yMajor ? size_t(p.w) : 1;    // one pixel along the major axis
+    const size_t across = dir.yMajor ? 1 : size_t(p.w);  // one pixel across it
     // Line `base` holds, at major position t, minor position base + offset[t].
     for (int32_t base = -last; base < minor - first; ++base) {
         // Its positions inside the picture form one run, as the offsets are
@@ -82,10 +84,13 @@ void LineSums(const Plane& p, const uint32_t* src, uint32_t* dst, Direction dir,
             prefix[i + 1] = prefix[i] + src[at];
         }
         const auto r = static_cast<size_t>(reach);
+        const size_t length = 2 * r + 1;
         for (size_t i = 0; i < n; ++i) {
             const size_t lo = i > r ? i - r : 0;
             const size_t hi = std::min(n, i + r + 1);
-            dst[index[i]] = prefix[hi] - prefix[lo];
+            const uint32_t sum = prefix[hi] - prefix[lo];
+            const size_t inside = hi - lo;
+            dst[index[i]] = inside == length ? sum : uint32_t((sum * length + inside / 2) / inside);
         }
     }
 }

@@ -41,7 +41,6 @@ std::vector<uint8_t> PencilStrokes(const uint8_t* grey, ptrdiff_t stride, int32_
 // Replaces the width x height picture of `rows` (clamped to its size) by its
 // stroke layer, grey in all three channels; the grey level read is the luma
 // of blue, green and red. Row padding is untouched.
-void StrokePass(const DibRows& rows, int32_t width, int32_t height,
-                int threshold = kEdgeThreshold);
+void StrokePass(const DibRows& rows, int32_t width, int32_t height, int threshold = kEdgeThreshold);
 
 }  // namespace sketch

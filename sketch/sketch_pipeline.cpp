@@ -43,9 +43,10 @@ PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, const DrawingL
     PipelineResult result = workImage.Reload();
     if (result.ok()) result = viewImage.Reload();
     if (result.ok())
-        result = look.style == DrawingStyle::kPencil
-                     ? RenderStrokes(workImage, viewImage, photo.Width, photo.Height, look.threshold)
-                     : RenderEdges(workImage, viewImage, photo.Width, photo.Height, look.threshold);
+        result =
+            look.style == DrawingStyle::kPencil
+                ? RenderStrokes(workImage, viewImage, photo.Width, photo.Height, look.threshold)
+                : RenderEdges(workImage, viewImage, photo.Width, photo.Height, look.threshold);
     if (result.ok())
         result =
             BlendPhoto(workImage, viewImage, photo.Width, photo.Height, mode, look.ToneFor(mode));

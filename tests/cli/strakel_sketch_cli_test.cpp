@@ -236,9 +236,10 @@ TEST_F(StrakelSketchCli, HelpAndVersion) {
     EXPECT_NE(r.out.find("\n      --threshold=T   edge threshold, from 0 to 255 (default 14)"),
               std::string::npos);
     EXPECT_NE(r.out.find("\n      --brightness=C  retouch"), std::string::npos);
-    EXPECT_NE(r.out.find("light areas white paper; pencil draws long straight pencil strokes along\n"
-                         "the edges, in eight directions, over the same hatching."),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find("light areas white paper; pencil draws long straight pencil strokes along\n"
+                   "the edges, in eight directions, over the same hatching."),
+        std::string::npos);
     EXPECT_NE(r.out.find("\n  -o, --output=OUT    write"), std::string::npos);
     EXPECT_EQ(r.out.substr(r.out.rfind("\n\n")), "\n\nReport bugs to the Strakel developers.\n");
     for (const char* option : {"--version", "-V"}) {
@@ -1185,9 +1186,10 @@ TEST_F(StrakelSketchCli, TheManualPageAndTheCompletionKnowTheOptionsOfHelp) {
         "printf '%s ' \"${COMPREPLY[@]}\"";
     ASSERT_EQ(std::system(("bash -c " + Quote(offer) + " >" + Quote(outFile)).c_str()), 0);
     std::string outputs = ReadFile(outFile);
-    EXPECT_EQ(outputs,
-              "a.j2c\nb.TIF\nd.jfif\ne.bw\nf\n"
-              "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c \nlines shaded pencil ");
+    EXPECT_EQ(
+        outputs,
+        "a.j2c\nb.TIF\nd.jfif\ne.bw\nf\n"
+        "bmp dib jpg jpeg jpe jfif png tif tiff sgi rgb bw jp2 j2k j2c \nlines shaded pencil ");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,27 +38,22 @@ TEST(PencilStrokes, FlatPicturesHaveNoStrokes) {
 // A vertical step from 200 to 40 between columns 9 and 10 of a 20 x 12
 // picture: the gradient lies in column 9 only, every pixel of it collects most
 // along the vertical, and the vertical line sums of that column draw it full
-// black; the rest stays paper. At the top and bottom the line reaches past the
-// picture and collects less.
+// black to the picture's top and bottom; the rest stays paper.
 TEST(PencilStrokes, StraightEdgeGivesOneStrokeAlongIt) {
     Grey g(20, 12, 200);
     for (int32_t y = 0; y < g.h; ++y)
         for (int32_t x = 10; x < g.w; ++x) g.at(x, y) = 40;
     const std::vector<uint8_t> s = g.Strokes();
     ASSERT_EQ(s.size(), 20u * 12u);
-    // Reach 2: five pixels per line; gradient 160 on each, 14 taken off.
-    // Full lines: 5 x (160 - 14) over 5 x 96 is past full black.
     for (int32_t y = 0; y < g.h; ++y)
-        for (int32_t x = 0; x < g.w; ++x) {
-            if (x != 9) {
-                EXPECT_EQ(At(s, g.w, x, y), 255) << x << "," << y;
-                continue;
-            }
-            // Three of five pixels inside at the corners: 3 x 160 - 5 x 14 =
-            // 410 over 480: 255 - 218 = 37.
-            const int expected = (y == 0 || y == g.h - 1) ? 37 : 0;
-            EXPECT_EQ(At(s, g.w, x, y), expected) << x << "," << y;
-        }
+        for (int32_t x = 0; x < g.w; ++x)
+            EXPECT_EQ(At(s, g.w, x, y), x == 9 ? 0 : 255) << x << "," << y;
+    // A fainter step of 60: mean gradient 60 along the stroke, 14 taken off,
+    // 46 of the 96 of full black: 255 - 122 = 133.
+    for (int32_t y = 0; y < g.h; ++y)
+        for (int32_t x = 10; x < g.w; ++x) g.at(x, y) = 140;
+    const std::vector<uint8_t> faint = g.Strokes();
+    for (int32_t y = 0; y < g.h; ++y) EXPECT_EQ(At(faint, g.w, 9, y), 133) << y;
 }
 
 // A short horizontal bar: its stroke runs on past both ends along the bar,
@@ -106,7 +102,8 @@ TEST(PencilStrokes, LargePicturesAreDeterministic) {
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             seed = seed * 1103515245u + 12345u;
-            const int ring = ((x - 900) * (x - 900) + (y - 700) * (y - 700)) / 9000 % 2;
+            const int ring =
+                int(std::sqrt(double((x - 900) * (x - 900) + (y - 700) * (y - 700)))) / 80 % 2;
             px[size_t(y) * stride + size_t(x)] = uint8_t(60 + 120 * ring + (seed >> 28));
         }
     const std::vector<uint8_t> a = PencilStrokes(px.data(), stride, w, h);

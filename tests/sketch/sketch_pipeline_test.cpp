@@ -423,3 +423,49 @@ TEST(DrawSketch, ShadingKeepsThePhotosColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A photo with a long vertical edge: light grey left, mid grey right.
+Bitmap EdgePhoto(Bgr right) {
+    Bitmap photo(64, 40, 24);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 64; ++x) photo.set(x, y, x < 32 ? Grey(200) : right);
+    return photo;
+}
+
+}  // namespace
+
+// The pencil style draws strokes where the lines style draws edges and shades
+// the same way: without an edge it is the shaded drawing pixel for pixel; with
+// one, the stroke runs dark the full length of the edge, in colour pencil too,
+// and the colour of the photo is kept around it.
+TEST(DrawSketch, PencilStrokesTheEdgesOverTheShading) {
+    sketch::DrawingLook shadedLook, pencilLook;
+    shadedLook.style = DrawingStyle::kShaded;
+    pencilLook.style = DrawingStyle::kPencil;
+    {
+        Bitmap flat = EdgePhoto(Grey(200)), shaded, pencil;
+        ASSERT_TRUE(DrawSketch(flat.ref(), BlendMode::kPencil, shadedLook, shaded.get()).ok());
+        ASSERT_TRUE(DrawSketch(flat.ref(), BlendMode::kPencil, pencilLook, pencil.get()).ok());
+        EXPECT_EQ(Digest(pencil), Digest(shaded));
+    }
+    for (const BlendMode mode : {BlendMode::kPencil, BlendMode::kColorPencil}) {
+        Bitmap photo = EdgePhoto({40, 90, 160}), shaded, pencil;
+        ASSERT_TRUE(DrawSketch(photo.ref(), mode, shadedLook, shaded.get()).ok());
+        ASSERT_TRUE(DrawSketch(photo.ref(), mode, pencilLook, pencil.get()).ok());
+        // Forward differences put the edge's gradient in column 31.
+        for (int32_t y = 0; y < 40; ++y) {
+            const Bgr p = pencil.at(31, y);
+            EXPECT_LT(p.g, 80) << y;
+            EXPECT_LT(p.g, shaded.at(31, y).g) << y;
+            // Away from the edge both styles lay the same shading.
+            EXPECT_EQ(pencil.at(10, y), shaded.at(10, y)) << y;
+            EXPECT_EQ(pencil.at(50, y), shaded.at(50, y)) << y;
+            if (mode == BlendMode::kColorPencil) {
+                EXPECT_LE(pencil.at(50, y).b, pencil.at(50, y).g);
+                EXPECT_LT(pencil.at(50, y).g, pencil.at(50, y).r);
+            }
+        }
+    }
+}
