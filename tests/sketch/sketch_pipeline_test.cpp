@@ -469,3 +469,39 @@ TEST(DrawSketch, PencilStrokesTheEdgesOverTheShading) {
         }
     }
 }
+
+namespace {
+
+// Shaded drawings of the gradient photo (odd width, padded rows, paper, dark
+// and coloured areas) and of the smallest photos, byte for byte as the
+// straightforward per-pixel shading drew them.
+TEST(DrawSketch, ShadedDrawingsKeepTheirBytes) {
+    struct Case {
+        int32_t w, h;
+        BlendMode mode;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {97, 61, BlendMode::kPencil, 13275899785607330127ull},
+        {97, 61, BlendMode::kColorPencil, 4075434359080569953ull},
+        {1, 1, BlendMode::kPencil, 10824504308801971813ull},
+        {1, 1, BlendMode::kColorPencil, 15316424904783285516ull},
+        {2, 3, BlendMode::kPencil, 17829662547539478021ull},
+        {2, 3, BlendMode::kColorPencil, 2789666538758046050ull},
+        {33, 17, BlendMode::kPencil, 9328526829156339705ull},
+        {33, 17, BlendMode::kColorPencil, 14074396314680898351ull},
+    };
+    const Bitmap gradient = GradientPhoto();
+    for (const Case& tc : cases) {
+        Bitmap photo(tc.w, tc.h, 24), shaded;
+        // The gradient photo's lower left: the whole of it at 97 x 61.
+        for (int32_t y = 0; y < tc.h; ++y)
+            for (int32_t x = 0; x < tc.w; ++x) photo.set(x, y, gradient.at(x, 61 - tc.h + y));
+        sketch::DrawingLook look;
+        look.style = DrawingStyle::kShaded;
+        ASSERT_TRUE(DrawSketch(photo.ref(), tc.mode, look, shaded.get()).ok());
+        EXPECT_EQ(Digest(shaded), tc.digest) << tc.w << " x " << tc.h << " mode " << int(tc.mode);
+    }
+}
+
+}  // namespace
