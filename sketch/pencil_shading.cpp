@@ -3,100 +3,39 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "sketch/pencil_texture.h"
+#include "sketch/pencil_tone_levels.h"
 #include "sketch/pencil_tone.h"
 
 namespace sketch {
 namespace {
 
-// Rendered tone by target tone J and texture brightness h: the texture raised
-// to the power b(J) at which its mean is J. Solving for the exponent rather
-// than scaling keeps the strokes: a darker tone darkens the graphite more than
-// the paper between it.
-double MeanRendered(const std::array<uint64_t, 256>& histogram, uint64_t count, double exponent) {
-    double sum = 0;
-    for (size_t h = 1; h < 256; ++h)
-        if (histogram[h]) sum += double(histogram[h]) * std::pow(double(h) / 255.0, exponent);
-    return sum / double(count);
-}
-
-// The rendered texture at a few target tones, each evened out once more:
-// raising the tile to a power brings out its lightest texels more in some
-// places than in others, so each level's darkness is divided by its local mean
-// and scaled to the level's own. A tone between two levels mixes them.
-constexpr int kLevels = 16;  // levels 0 to kLevels, 255 k / kLevels
-constexpr double kLevelSigma = 2.0;
-
+// The rendered texture at a few target tones (the build's tone levels); a
+// tone between two levels mixes them.
 struct ToneTable {
-    std::array<std::vector<uint8_t>, kLevels + 1> level;
+    const uint8_t* levels = kBuiltPencilToneLevels;
     std::array<uint8_t, 256> lower{};         // the level at or below each tone
     std::array<uint16_t, 256> upperWeight{};  // of the level above, in 1/256
 
+    ToneTable() {
+        for (size_t j = 0; j < 256; ++j) {
+            const size_t scaled = j * kPencilToneLevels * 256 / 255;  // in 1/256 of a level
+            lower[j] = static_cast<uint8_t>(std::min<size_t>(scaled / 256, kPencilToneLevels));
+            upperWeight[j] =
+                lower[j] == kPencilToneLevels ? 0 : static_cast<uint16_t>(scaled % 256);
+        }
+    }
+
     uint32_t At(uint8_t j, size_t texel) const {
-        const size_t k = lower[j];
+        const uint8_t* level = levels + size_t(lower[j]) * kPencilTileTexels + texel;
         const uint32_t f = upperWeight[j];
-        const uint32_t lo = level[k][texel];
-        const uint32_t hi = f ? level[k + 1][texel] : lo;
+        const uint32_t lo = level[0];
+        const uint32_t hi = f ? level[kPencilTileTexels] : lo;
         return (lo * (256 - f) + hi * f + 128) >> 8;
     }
 };
-
-ToneTable MakeToneTable(const PencilTexture& texture) {
-    std::array<uint64_t, 256> histogram{};
-    for (uint8_t h : texture.tone) ++histogram[h];
-    const uint64_t count = texture.tone.size();
-    // The texture's mean brightness on a grid of exponents, falling from 1 at
-    // exponent 0; each tone's exponent is interpolated between two of them.
-    constexpr int kGrid = 1024;
-    constexpr double kMaxExponent = 64;
-    std::vector<double> exponents(kGrid), means(kGrid);
-    for (int i = 0; i < kGrid; ++i) {
-        const double x = double(i) / (kGrid - 1);
-        exponents[size_t(i)] = kMaxExponent * x * x;
-        means[size_t(i)] = MeanRendered(histogram, count, exponents[size_t(i)]);
-    }
-    ToneTable table{};
-    for (int k = 0; k <= kLevels; ++k) {
-        const double target = double(k) / kLevels;
-        double exponent = kMaxExponent;
-        for (size_t i = 1; i < size_t(kGrid); ++i)
-            if (means[i] <= target) {
-                const double span = means[i - 1] - means[i];
-                const double f = span > 0 ? (means[i - 1] - target) / span : 0;
-                exponent = exponents[i - 1] + f * (exponents[i] - exponents[i - 1]);
-                break;
-            }
-        if (k == kLevels) exponent = 0;
-        std::vector<float> dark(texture.tone.size());
-        for (size_t i = 0; i < dark.size(); ++i)
-            dark[i] =
-                float(1.0 - std::pow(std::max(double(texture.tone[i]), 1.0) / 255.0, exponent));
-        // Too light around a texel: its brightness is scaled down; too dark:
-        // its darkness is scaled down. Either way nothing leaves 0..1.
-        const std::vector<float> local = WrappedLocalMean(dark, kLevelSigma);
-        const double want = 1.0 - target;
-        std::vector<uint8_t>& out = table.level[size_t(k)];
-        out.resize(dark.size());
-        for (size_t i = 0; i < dark.size(); ++i) {
-            const double m = local[i];
-            double d = dark[i];
-            if (m < want)
-                d = 1.0 - (1.0 - d) * (1.0 - want) / (1.0 - m);
-            else if (m > want)
-                d = d * want / m;
-            out[i] = static_cast<uint8_t>(std::lround(255.0 * (1.0 - std::clamp(d, 0.0, 1.0))));
-        }
-    }
-    for (size_t j = 0; j < 256; ++j) {
-        const size_t scaled = j * kLevels * 256 / 255;  // in 1/256 of a level
-        table.lower[j] = static_cast<uint8_t>(std::min<size_t>(scaled / 256, kLevels));
-        table.upperWeight[j] = table.lower[j] == kLevels ? 0 : static_cast<uint16_t>(scaled % 256);
-    }
-    return table;
-}
 
 // Photo levels from here up are white paper where the photo is smooth: its
 // grey varies by at most kSmoothRange within the 3 x 3 block around a pixel.
@@ -104,7 +43,7 @@ constexpr int kPaperLevel = 230;
 constexpr int kSmoothRange = 12;
 
 const ToneTable& SharedToneTable() {
-    static const ToneTable table = MakeToneTable(SharedPencilTexture());
+    static const ToneTable table;
     return table;
 }
 
