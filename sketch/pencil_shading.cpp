@@ -52,6 +52,17 @@ inline uint8_t Luma(const uint8_t* p) {
     return static_cast<uint8_t>((114 * p[0] + 587 * p[1] + 299 * p[2] + 500) / 1000);
 }
 
+// Luma, taken straight from a grey pixel (the pencil drawing's photo and the
+// drawing itself are grey): its luma is its level.
+inline uint8_t GreyLevel(const uint8_t* p) {
+    return p[0] == p[1] && p[1] == p[2] ? p[1] : Luma(p);
+}
+
+// The grey levels of a row of pixels.
+void GreyRow(const uint8_t* in, size_t columns, uint8_t* out) {
+    for (size_t c = 0; c < columns; ++c, in += 3) out[c] = GreyLevel(in);
+}
+
 }  // namespace
 
 void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32_t height) {
@@ -61,11 +72,20 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
     const ToneTable& table = SharedToneTable();
 
     const auto columns = static_cast<size_t>(w);
-    GreyHistogram histogram{};
+    std::vector<uint8_t> levels(columns);
+    // Four counts per level, added up at the end: a flat area then does not
+    // wait on one counter.
+    std::array<GreyHistogram, 4> counts{};
     for (int32_t r = 0; r < h; ++r) {
-        const uint8_t* in = photo.Row(r);
-        for (size_t c = 0; c < columns; ++c) ++histogram[Luma(in + 3 * c)];
+        GreyRow(photo.Row(r), columns, levels.data());
+        size_t c = 0;
+        for (; c + 4 <= columns; c += 4)
+            for (size_t k = 0; k < 4; ++k) ++counts[k][levels[c + k]];
+        for (; c < columns; ++c) ++counts[0][levels[c]];
     }
+    GreyHistogram histogram{};
+    for (size_t v = 0; v < 256; ++v)
+        histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
     // Half way from the photo's own level to the pencil model: the model alone
     // would lift the dark half of a half-dark photo to a light grey, the photo
     // alone would miss the model's wide white paper. Light levels are paper.
@@ -80,12 +100,13 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
         lift[v] = static_cast<uint8_t>(std::clamp<int>(int(v) - (kPaperLevel - 16) + 1, 0, 16));
 
     // Grey levels of three photo rows, the middle one being drawn, with one
-    // repeated column at either end: enough to tell a smooth pixel.
+    // repeated column at either end: enough to tell a smooth pixel. lo and hi
+    // hold the smallest and largest of the three rows in each column.
     std::array<std::vector<uint8_t>, 3> grey;
+    std::vector<uint8_t> lo(columns + 2), hi(columns + 2);
     auto greyRow = [&](int32_t r, std::vector<uint8_t>& out) {
         out.resize(columns + 2);
-        const uint8_t* in = photo.Row(std::clamp(r, 0, h - 1));
-        for (size_t c = 0; c < columns; ++c) out[c + 1] = Luma(in + 3 * c);
+        GreyRow(photo.Row(std::clamp(r, 0, h - 1)), columns, out.data() + 1);
         out[0] = out[1];
         out[columns + 1] = out[columns];
     };
@@ -93,25 +114,30 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
     greyRow(0, grey[1]);
     for (int32_t r = 0; r < h; ++r) {
         greyRow(r + 1, grey[2]);
+        {
+            const uint8_t *g0 = grey[0].data(), *g1 = grey[1].data(), *g2 = grey[2].data();
+            for (size_t k = 0; k < columns + 2; ++k) {
+                lo[k] = std::min({g0[k], g1[k], g2[k]});
+                hi[k] = std::max({g0[k], g1[k], g2[k]});
+            }
+        }
         const uint8_t* in = photo.Row(r);
+        const uint8_t* mid = grey[1].data() + 1;
         uint8_t* v = view.Row(r);
         const size_t tileRow = size_t(r & (kPencilTextureSide - 1)) * kPencilTextureSide;
         for (size_t c = 0; c < columns; ++c, v += 3) {
             const uint8_t* p = in + 3 * c;
-            const int g = grey[1][c + 1];
+            const int g = mid[c];
             const uint8_t j = tone[size_t(g)];
-            int y = v[1];  // the drawing's own level; its channels are equal
-            if (j != 255 || v[0] != v[1] || v[1] != v[2]) y = Luma(v);
+            int y = GreyLevel(v);  // the drawing's own level
             if (j != 255) {
                 const uint32_t t = table.At(j, tileRow + (c & (kPencilTextureSide - 1)));
                 y = static_cast<int>((uint32_t(y) * t + 127) / 255);
             }
             if (lift[size_t(g)]) {
-                int lo = 255, hi = 0;
-                for (const auto& row : grey)
-                    for (size_t k = c; k < c + 3; ++k)
-                        lo = std::min<int>(lo, row[k]), hi = std::max<int>(hi, row[k]);
-                if (hi - lo <= kSmoothRange) y += ((255 - y) * lift[size_t(g)] + 8) / 16;
+                const int low = std::min({lo[c], lo[c + 1], lo[c + 2]});
+                const int high = std::max({hi[c], hi[c + 1], hi[c + 2]});
+                if (high - low <= kSmoothRange) y += ((255 - y) * lift[size_t(g)] + 8) / 16;
             }
             // The photo's colour around the drawn level: its channels' offsets
             // from its grey, shrunk together where they would leave 0..255.
