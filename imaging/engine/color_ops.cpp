@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define STRAKEL_GREY_SSSE3 1
+#endif
 
 #include "imaging/engine/status_callback.h"
 #include "imaging/engine/status_codes.h"
@@ -35,6 +41,107 @@ uint8_t Clamp(int64_t v) {
 uint8_t Grey(uint8_t blue, uint8_t green, uint8_t red) {
     const uint32_t weighted = 299u * red + 587u * green + 114u * blue + 500u;
     return static_cast<uint8_t>(weighted / 1000u);
+}
+
+// Every pixel of a row of `width` pixels becomes its grey, one at a time.
+void GreyPixels(uint8_t* p, size_t width) {
+    for (size_t x = 0; x < width; ++x, p += 3) p[0] = p[1] = p[2] = Grey(p[0], p[1], p[2]);
+}
+
+#ifdef STRAKEL_GREY_SSSE3
+// Byte shuffles of 16 pixels (48 bytes in three vectors): kPlane[c][s] takes
+// channel c of the pixels held in vector s to their places in a vector of 16
+// (0x80 clears a place), kSpread[s] lays 16 greys out as vector s of 48 bytes.
+struct GreyShuffles {
+    alignas(16) uint8_t plane[3][3][16];
+    alignas(16) uint8_t spread[3][16];
+    constexpr GreyShuffles() : plane{}, spread{} {
+        for (int c = 0; c < 3; ++c)
+            for (int s = 0; s < 3; ++s)
+                for (int i = 0; i < 16; ++i) {
+                    const int at = 3 * i + c - 16 * s;
+                    plane[c][s][i] = at >= 0 && at < 16 ? uint8_t(at) : uint8_t(0x80);
+                }
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < 16; ++i) spread[s][i] = uint8_t((16 * s + i) / 3);
+    }
+};
+constexpr GreyShuffles kShuffles;
+
+__attribute__((target("ssse3"))) inline __m128i Mask(const uint8_t (&m)[16]) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+}
+
+// The greys of 8 pixels (16-bit lanes) from their channels: w = 114 B + 299 R
+// and 587 G + 500 in 32-bit lanes, summed, then divided by 1000 as
+// ((w >> 3) x 33555) >> 22, which is exact for every sum up to 255500.
+__attribute__((target("ssse3"))) inline __m128i Grey8(__m128i b, __m128i g, __m128i r) {
+    const __m128i blueRed = _mm_set1_epi32((299 << 16) | 114);
+    const __m128i greenHalf = _mm_set1_epi32((500 << 16) | 587);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(b, r), blueRed),
+                                     _mm_madd_epi16(_mm_unpacklo_epi16(g, one), greenHalf));
+    const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(b, r), blueRed),
+                                     _mm_madd_epi16(_mm_unpackhi_epi16(g, one), greenHalf));
+    const __m128i eighths = _mm_packs_epi32(_mm_srli_epi32(lo, 3), _mm_srli_epi32(hi, 3));
+    return _mm_srli_epi16(_mm_mulhi_epu16(eighths, _mm_set1_epi16(int16_t(33555))), 6);
+}
+
+// The same as GreyPixels, 16 pixels at a time; returns the pixels done, a
+// multiple of 16, leaving the rest of the row to GreyPixels.
+__attribute__((target("ssse3"))) size_t GreyPixels16(uint8_t* p, size_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    size_t x = 0;
+    for (; x + 16 <= width; x += 16, p += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+        __m128i channel[3];
+        for (int c = 0; c < 3; ++c)
+            channel[c] = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(v[0], Mask(kShuffles.plane[c][0])),
+                             _mm_shuffle_epi8(v[1], Mask(kShuffles.plane[c][1]))),
+                _mm_shuffle_epi8(v[2], Mask(kShuffles.plane[c][2])));
+        const __m128i lo = Grey8(_mm_unpacklo_epi8(channel[0], zero),
+                                 _mm_unpacklo_epi8(channel[1], zero),
+                                 _mm_unpacklo_epi8(channel[2], zero));
+        const __m128i hi = Grey8(_mm_unpackhi_epi8(channel[0], zero),
+                                 _mm_unpackhi_epi8(channel[1], zero),
+                                 _mm_unpackhi_epi8(channel[2], zero));
+        const __m128i grey = _mm_packus_epi16(lo, hi);
+        for (int s = 0; s < 3; ++s)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * s),
+                             _mm_shuffle_epi8(grey, Mask(kShuffles.spread[s])));
+    }
+    return x;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// Every pixel of a row of `width` pixels becomes its grey.
+void GreyRow(uint8_t* p, size_t width) {
+    size_t done = 0;
+#ifdef STRAKEL_GREY_SSSE3
+    if (HasSsse3()) done = GreyPixels16(p, width);
+#endif
+    GreyPixels(p + 3 * done, width - done);
+}
+
+// Replaces each byte of a row by its complement, 16 at a time.
+void InvertBytes(uint8_t* p, size_t n) {
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    size_t i = 0;
+    for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+        Bytes v;
+        std::memcpy(&v, p + i, sizeof v);
+        v = ~v;
+        std::memcpy(p + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) p[i] = static_cast<uint8_t>(~p[i]);
 }
 
 // Calls `work(firstRow, endRow)` band by band and reports the share of rows
@@ -102,8 +209,7 @@ int32_t P_ChangeBitmapSaturation(PixBitmap* b, int32_t change) {
             uint8_t* p = PixRow(*b, y);
             if (factor == 0) {
                 // All colour removed: every channel becomes the grey.
-                for (int32_t x = 0; x < b->Width; ++x, p += 3)
-                    p[0] = p[1] = p[2] = Grey(p[0], p[1], p[2]);
+                GreyRow(p, size_t(b->Width));
             } else {
                 for (int32_t x = 0; x < b->Width; ++x, p += 3) Saturate(p[0], p[1], p[2], factor);
             }
@@ -125,6 +231,13 @@ int32_t P_ChangeBitmapIntensity(PixBitmap* b, int32_t change) {
 }
 
 int32_t P_InvertBitmap(PixBitmap* b) {
+    // Pixels by arithmetic, a palette through the map.
+    if (HasUsablePixels(b) && b->BitsPerPixel == 24) {
+        const size_t rowBytes = size_t(b->Width) * 3;
+        return ForEachBand(b->Height, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y) InvertBytes(PixRow(*b, y), rowBytes);
+        });
+    }
     ByteMap map;
     for (int v = 0; v < 256; ++v) map[size_t(v)] = static_cast<uint8_t>(255 - v);
     return ApplyByteMap(b, map);

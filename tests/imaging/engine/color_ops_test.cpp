@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "imaging/engine/status_callback.h"
@@ -117,6 +118,52 @@ TEST(Invert, GivesTheComplementAndTwiceRestores) {
     EXPECT_EQ(bm.at(0, 0), (Bgr{0, 1, 255}));
     EXPECT_EQ(bm.at(2, 1), (Bgr{0, 0, 0}));
     EXPECT_TRUE(bm.paddingIntact());
+}
+
+// Every colour, laid out in rows of 4096 + 5 pixels (so that rows end part way
+// through a group of pixels worked together), becomes exactly its integer
+// grey; the padding stays as it was.
+TEST(Saturation, EveryColourBecomesItsIntegerGrey) {
+    constexpr int32_t kWidth = 4096 + 5, kHeight = 16;  // 65536 pixels and some
+    TestBitmap bm(kWidth, kHeight, 24);
+    auto blueGreen = [&](int32_t x, int32_t y) {
+        const int32_t i = x + y * kWidth;
+        return std::pair{i & 255, (i >> 8) & 255};
+    };
+    for (int red = 0; red < 256; ++red) {
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const auto [blue, green] = blueGreen(x, y);
+                bm.set(x, y, {blue, green, red});
+            }
+        ASSERT_EQ(P_ChangeBitmapSaturation(bm.get(), -1000), pix::kSuccess);
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const auto [blue, green] = blueGreen(x, y);
+                const int grey = (299 * red + 587 * green + 114 * blue + 500) / 1000;
+                if (bm.at(x, y) != (Bgr{grey, grey, grey}))
+                    FAIL() << "at " << x << "," << y << " from " << Bgr{blue, green, red} << ": "
+                           << bm.at(x, y);
+            }
+    }
+    EXPECT_TRUE(bm.paddingIntact());
+}
+
+// Pictures of many widths, short and long rows alike, invert byte for byte.
+TEST(Invert, EveryByteOfRowsOfAnyWidth) {
+    for (int32_t width : {1, 2, 5, 6, 16, 17, 33, 1029}) {
+        TestBitmap bm(width, 3, 24);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                bm.set(x, y, {(x * 7 + y) & 255, (x * 13 + 5) & 255, (x * 29 + y * 3) & 255});
+        ASSERT_EQ(P_InvertBitmap(bm.get()), pix::kSuccess);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                ASSERT_EQ(bm.at(x, y), (Bgr{255 - ((x * 7 + y) & 255), 255 - ((x * 13 + 5) & 255),
+                                            255 - ((x * 29 + y * 3) & 255)}))
+                    << "width " << width << " at " << x << "," << y;
+        EXPECT_TRUE(bm.paddingIntact()) << "width " << width;
+    }
 }
 
 TEST(ColorOps, PaletteBitmapsChangeTheirPaletteNotTheirIndices) {
