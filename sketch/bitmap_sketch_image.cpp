@@ -17,23 +17,43 @@ PipelineResult Checked(const char* call, int32_t status) {
 
 }  // namespace
 
+BitmapSketchImage::~BitmapSketchImage() {
+    CopyPendingPhoto();
+}
+
+void BitmapSketchImage::CopyPendingPhoto() {
+    if (!photoPending_) return;
+    photoPending_ = false;
+    // The bitmap may have been freed by its owner in the meantime.
+    if (HasPicture() && bitmap_->Data && bitmap_->Size == photo_->Size)
+        std::memcpy(bitmap_->Data, photo_->Data, photo_->Size);
+}
+
 bool BitmapSketchImage::HasPicture() const {
     return (bitmap_->Flags & kBitmapAllocated) != 0;
 }
 
 PipelineResult BitmapSketchImage::ToTrueColor() {
+    // A pending photo is 24-bit in a 24-bit bitmap already.
+    if (photoPending_) return {};
     return Checked("P_ColorResBitmap", P_ColorResBitmap(bitmap_, 24));
 }
 
 PipelineResult BitmapSketchImage::Desaturate() {
+    if (photoPending_) {
+        photoPending_ = false;
+        return Checked("P_ChangeBitmapSaturation", pix::CopyGreyPixels(*photo_, bitmap_));
+    }
     return Checked("P_ChangeBitmapSaturation", P_ChangeBitmapSaturation(bitmap_, -1000));
 }
 
 PipelineResult BitmapSketchImage::Invert() {
+    CopyPendingPhoto();
     return Checked("P_InvertBitmap", P_InvertBitmap(bitmap_));
 }
 
 PipelineResult BitmapSketchImage::TakeRows(PassRows* out) {
+    CopyPendingPhoto();
     const PixBitmap& b = *bitmap_;
     if (!HasPicture() || !b.Data) return Failed("handle error", pix::kNoMemory);
     // The engine's rows run from the top: as a DIB they are a top-down one, and
@@ -59,6 +79,7 @@ PipelineResult BitmapSketchImage::TakeRows(PassRows* out) {
 }
 
 PipelineResult BitmapSketchImage::DrawBack(const PassRows& rows, int32_t width, int32_t height) {
+    CopyPendingPhoto();
     // Rows handed out by this bitmap are its own pixels: drawn 1:1 onto
     // themselves they stay as they are.
     if (rows.bits == bitmap_->Data) return {};
@@ -83,10 +104,11 @@ PipelineResult BitmapSketchImage::Reload() {
     const bool fits = HasPicture() && bitmap_->BitsPerPixel == 24 &&
                       bitmap_->Width == photo.Width && bitmap_->Height == photo.Height;
     if (fits && photo.BitsPerPixel == 24 && bitmap_->BytesPerLine == photo.BytesPerLine &&
-        bitmap_->Size == photo.Size) {
-        std::memcpy(bitmap_->Data, photo.Data, photo.Size);
+        bitmap_->Size == photo.Size && bitmap_->Data && photo.Data) {
+        photoPending_ = true;
         return {};
     }
+    photoPending_ = false;
     if (!palette) return Checked("P_CopyBitmap", P_CopyBitmap(bitmap_, photo_, sizeof *bitmap_));
     // The photo's description at 24 bits, as P_ColorResBitmap makes it.
     PixBitmap shape = photo;

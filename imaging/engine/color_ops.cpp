@@ -43,9 +43,11 @@ uint8_t Grey(uint8_t blue, uint8_t green, uint8_t red) {
     return static_cast<uint8_t>(weighted / 1000u);
 }
 
-// Every pixel of a row of `width` pixels becomes its grey, one at a time.
-void GreyPixels(uint8_t* p, size_t width) {
-    for (size_t x = 0; x < width; ++x, p += 3) p[0] = p[1] = p[2] = Grey(p[0], p[1], p[2]);
+// Every pixel of a row of `width` pixels of `in` becomes its grey in `out`
+// (the same row or another of its size), one at a time.
+void GreyPixels(const uint8_t* in, uint8_t* out, size_t width) {
+    for (size_t x = 0; x < width; ++x, in += 3, out += 3)
+        out[0] = out[1] = out[2] = Grey(in[0], in[1], in[2]);
 }
 
 #ifdef STRAKEL_GREY_SSSE3
@@ -89,13 +91,14 @@ __attribute__((target("ssse3"))) inline __m128i Grey8(__m128i b, __m128i g, __m1
 
 // The same as GreyPixels, 16 pixels at a time; returns the pixels done, a
 // multiple of 16, leaving the rest of the row to GreyPixels.
-__attribute__((target("ssse3"))) size_t GreyPixels16(uint8_t* p, size_t width) {
+__attribute__((target("ssse3"))) size_t GreyPixels16(const uint8_t* in, uint8_t* out,
+                                                     size_t width) {
     const __m128i zero = _mm_setzero_si128();
     size_t x = 0;
-    for (; x + 16 <= width; x += 16, p += 48) {
-        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+    for (; x + 16 <= width; x += 16, in += 48, out += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32))};
         __m128i channel[3];
         for (int c = 0; c < 3; ++c)
             channel[c] = _mm_or_si128(
@@ -110,7 +113,7 @@ __attribute__((target("ssse3"))) size_t GreyPixels16(uint8_t* p, size_t width) {
                                  _mm_unpackhi_epi8(channel[2], zero));
         const __m128i grey = _mm_packus_epi16(lo, hi);
         for (int s = 0; s < 3; ++s)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * s),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * s),
                              _mm_shuffle_epi8(grey, Mask(kShuffles.spread[s])));
     }
     return x;
@@ -122,13 +125,13 @@ bool HasSsse3() {
 }
 #endif
 
-// Every pixel of a row of `width` pixels becomes its grey.
-void GreyRow(uint8_t* p, size_t width) {
+// Every pixel of a row of `width` pixels of `in` becomes its grey in `out`.
+void GreyRow(const uint8_t* in, uint8_t* out, size_t width) {
     size_t done = 0;
 #ifdef STRAKEL_GREY_SSSE3
-    if (HasSsse3()) done = GreyPixels16(p, width);
+    if (HasSsse3()) done = GreyPixels16(in, out, width);
 #endif
-    GreyPixels(p + 3 * done, width - done);
+    GreyPixels(in + 3 * done, out + 3 * done, width - done);
 }
 
 // Replaces each byte of a row by its complement, 16 at a time.
@@ -209,10 +212,27 @@ int32_t P_ChangeBitmapSaturation(PixBitmap* b, int32_t change) {
             uint8_t* p = PixRow(*b, y);
             if (factor == 0) {
                 // All colour removed: every channel becomes the grey.
-                GreyRow(p, size_t(b->Width));
+                GreyRow(p, p, size_t(b->Width));
             } else {
                 for (int32_t x = 0; x < b->Width; ++x, p += 3) Saturate(p[0], p[1], p[2], factor);
             }
+        }
+    });
+}
+
+int32_t pix::CopyGreyPixels(const PixBitmap& from, PixBitmap* to) {
+    if (!HasUsablePixels(&from) || !HasUsablePixels(to) || from.BitsPerPixel != 24 ||
+        to->BitsPerPixel != 24 || from.Width != to->Width || from.Height != to->Height)
+        return pix::kInvalidBitmap;
+    // The padding of rows comes along as a plain copy would bring it.
+    const size_t rowBytes = size_t(from.Width) * 3;
+    const size_t padding = from.BytesPerLine == to->BytesPerLine
+                               ? size_t(from.BytesPerLine) - rowBytes
+                               : 0;
+    return ForEachBand(from.Height, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            GreyRow(PixRow(from, y), PixRow(*to, y), size_t(from.Width));
+            std::memcpy(PixRow(*to, y) + rowBytes, PixRow(from, y) + rowBytes, padding);
         }
     });
 }

@@ -29,6 +29,13 @@ namespace pix {
 // by the old value; the brightness retouch uses the same table.
 std::array<uint8_t, 256> IntensityMap(int32_t change);
 
+// The 24-bit bitmap `to` receives the pixels of the 24-bit bitmap `from`, of
+// the same width and height, as P_ChangeBitmapSaturation(-1000) leaves them:
+// a copy and the saturation change in one pass. Row padding is copied as it is
+// where both have the same row length; -2 when either bitmap has no usable
+// pixels or their sizes differ.
+int32_t CopyGreyPixels(const PixBitmap& from, PixBitmap* to);
+
 // Rows `first` to `end` (exclusive) of the 8-bit bitmap `from` into the 24-bit
 // bitmap `to` of the same width, through the first `entries` colours of the
 // palette (other indices read as black). Both must hold those rows.

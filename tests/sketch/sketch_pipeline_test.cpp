@@ -505,3 +505,47 @@ TEST(DrawSketch, ShadedDrawingsKeepTheirBytes) {
 }
 
 }  // namespace
+
+#include "sketch/bitmap_sketch_image.h"
+
+namespace {
+
+// A reload into a bitmap of the photo's shape leaves, whatever the image is
+// asked next, exactly the bytes that copying the photo in at once would have
+// left, padding included.
+TEST(BitmapSketchImage, AReloadGivesThePhotoWhateverFollows) {
+    Bitmap photo(7, 3, 24);  // 21 bytes of a 24-byte row: padding in every row
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 7; ++x) photo.set(x, y, {x * 30, 200 - y * 50, (x * y * 41) % 256});
+        for (int32_t i = 21; i < photo.ref().BytesPerLine; ++i) PixRow(photo.ref(), y)[i] = 0x5A;
+    }
+    auto bytes = [](const Bitmap& b) {
+        return std::vector<uint8_t>(b.ref().Data, b.ref().Data + b.ref().Size);
+    };
+    enum class Next { kNothing, kTakeRows, kDesaturate, kInvert };
+    for (Next next : {Next::kNothing, Next::kTakeRows, Next::kDesaturate, Next::kInvert}) {
+        Bitmap work(7, 3, 24), expected;
+        std::fill_n(work.get()->Data, work.ref().Size, uint8_t(0xEE));
+        ASSERT_EQ(P_CopyBitmap(expected.get(), photo.get(), sizeof(PixBitmap)), pix::kSuccess);
+        {
+            sketch::BitmapSketchImage image(work.get(), &photo.ref());
+            ASSERT_TRUE(image.Reload().ok());
+            sketch::PassRows rows;
+            if (next == Next::kTakeRows) {
+                ASSERT_TRUE(image.TakeRows(&rows).ok());
+            }
+            if (next == Next::kDesaturate) {
+                ASSERT_TRUE(image.ToTrueColor().ok());
+                ASSERT_TRUE(image.Desaturate().ok());
+                ASSERT_EQ(P_ChangeBitmapSaturation(expected.get(), -1000), pix::kSuccess);
+            }
+            if (next == Next::kInvert) {
+                ASSERT_TRUE(image.Invert().ok());
+                ASSERT_EQ(P_InvertBitmap(expected.get()), pix::kSuccess);
+            }
+        }
+        EXPECT_EQ(bytes(work), bytes(expected)) << int(next);
+    }
+}
+
+}  // namespace
