@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the drawing styles: the whole drawing of a generated 1024 x 768
-// landscape in each style (lines, shaded, pencil), in both modes.
+// landscape in each style (lines, shaded, pencil), in both modes, next to one
+// copy of the photo.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -37,6 +38,31 @@ void BM_Drawing(benchmark::State& state) {
     }
     P_FreeBitmap(&drawing);
 }
+
+// One copy of the photo's pixels into a bitmap of its shape: the unit that the
+// drawing's passes are measured in.
+void BM_PhotoCopy(benchmark::State& state) {
+    const Photo photo(int(state.range(0)), int(state.range(1)));
+    const Photo copy(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        std::memcpy(copy.bitmap.Data, photo.bitmap.Data, photo.bitmap.Size);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PhotoCopy)->Args({1024, 768})->Unit(benchmark::kMillisecond);
+
+// The same into a bitmap allocated for it, as each drawing allocates its own.
+void BM_PhotoCopyFresh(benchmark::State& state) {
+    const Photo photo(int(state.range(0)), int(state.range(1)));
+    PixBitmap copy{};
+    P_InitBitmap(&copy, sizeof copy, 0, 0, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(P_CopyBitmap(&copy, &photo.bitmap, sizeof copy));
+        benchmark::ClobberMemory();
+        P_FreeBitmap(&copy);
+    }
+}
+BENCHMARK(BM_PhotoCopyFresh)->Args({1024, 768})->Unit(benchmark::kMillisecond);
 
 // Making the texture, which a process does once, on its first shaded drawing.
 void BM_PencilTexture(benchmark::State& state) {

@@ -2,10 +2,16 @@
 #include "sketch/sketch_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "sketch/dib_rows.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define STRAKEL_SKETCH_SSSE3 1
+#endif
 
 namespace sketch {
 namespace {
@@ -130,6 +136,169 @@ void WriteTargets(uint8_t* row, const uint8_t* d, const uint8_t* h, size_t n) {
     for (; j < n; ++j) row[j] = d[j] & h[j - j % 3];
 }
 
+// Grey rows, whose three channels are equal in every pixel (the work image of a
+// pencil drawing is desaturated), give the same differences and the same
+// target in each channel: they are worked on one byte per pixel, in planes
+// holding a row's levels and two more bytes that repeat its last pixel.
+
+#ifdef STRAKEL_SKETCH_SSSE3
+// Byte shuffles of 16 pixels (48 bytes in three vectors): plane[c][s] takes
+// channel c of the pixels held in vector s to their places among 16 (0x80
+// clears a place), spread[s] lays 16 levels out as vector s of the 48 bytes.
+struct PixelShuffles {
+    alignas(16) uint8_t plane[3][3][16];
+    alignas(16) uint8_t spread[3][16];
+    constexpr PixelShuffles() : plane{}, spread{} {
+        for (int c = 0; c < 3; ++c)
+            for (int s = 0; s < 3; ++s)
+                for (int i = 0; i < 16; ++i) {
+                    const int at = 3 * i + c - 16 * s;
+                    plane[c][s][i] = at >= 0 && at < 16 ? uint8_t(at) : uint8_t(0x80);
+                }
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < 16; ++i) spread[s][i] = uint8_t((16 * s + i) / 3);
+    }
+};
+constexpr PixelShuffles kShuffles;
+
+__attribute__((target("ssse3"))) inline __m128i Mask(const uint8_t (&m)[16]) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+}
+
+__attribute__((target("ssse3"))) inline __m128i Channel(const __m128i (&v)[3], int c) {
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], Mask(kShuffles.plane[c][0])),
+                                     _mm_shuffle_epi8(v[1], Mask(kShuffles.plane[c][1]))),
+                        _mm_shuffle_epi8(v[2], Mask(kShuffles.plane[c][2])));
+}
+
+// GreyPlane below for the first pixels, 16 at a time: the pixels done (a
+// multiple of 16), or -1 when one of them is not grey.
+__attribute__((target("ssse3"))) ptrdiff_t GreyPlane16(const uint8_t* row, size_t w,
+                                                       uint8_t* plane) {
+    size_t c = 0;
+    for (; c + 16 <= w; c += 16, row += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 32))};
+        const __m128i b = Channel(v, 0), g = Channel(v, 1), r = Channel(v, 2);
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(b, g), _mm_cmpeq_epi8(g, r));
+        if (_mm_movemask_epi8(same) != 0xFFFF) return -1;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + c), g);
+    }
+    return ptrdiff_t(c);
+}
+
+// Writes 16 levels as the 48 bytes of their pixels.
+__attribute__((target("ssse3"))) void Spread16(const uint8_t* levels, uint8_t* row) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    for (int s = 0; s < 3; ++s)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * s),
+                         _mm_shuffle_epi8(v, Mask(kShuffles.spread[s])));
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// Fills `plane` (w + 2 bytes) with the levels of the w pixels of `row` and
+// returns true, or returns false when a pixel of the row is not grey.
+bool GreyPlane(const uint8_t* row, size_t w, uint8_t* plane) {
+    size_t c = 0;
+#ifdef STRAKEL_SKETCH_SSSE3
+    if (HasSsse3()) {
+        const ptrdiff_t done = GreyPlane16(row, w, plane);
+        if (done < 0) return false;
+        c = size_t(done);
+    }
+#endif
+    for (; c < w; ++c) {
+        const uint8_t* p = row + 3 * c;
+        if (p[0] != p[1] || p[1] != p[2]) return false;
+        plane[c] = p[1];
+    }
+    plane[w] = plane[w + 1] = plane[w - 1];
+    return true;
+}
+
+// The targets of a grey row from the planes of memory rows r, r - 1 and r - 2:
+// t[c] is the largest of the four differences of pixel c, or 0 where it does
+// not exceed `limit` or where the pixel is white (255).
+void GreyTargets(const uint8_t* row, const uint8_t* prev1, const uint8_t* prev2, uint8_t* t,
+                 size_t w, uint8_t limit) {
+    const Bytes threshold = Bytes{} + limit;
+    const Bytes white = Bytes{} + uint8_t(255);
+    size_t c = 0;
+    for (; c + kLanes <= w; c += kLanes) {
+        const Bytes here = Load(row + c);
+        Bytes m = AbsDiff(here, Load(prev2 + c));
+        m = Max(m, AbsDiff(Load(prev2 + c + 2), Load(row + c + 2)));
+        m = Max(m, AbsDiff(Load(row + c + 1), Load(prev2 + c + 1)));
+        m = Max(m, AbsDiff(Load(prev1 + c + 2), Load(prev1 + c)));
+        const Bytes keep = (m > threshold) & (here != white);
+        Store(t + c, m & reinterpret_cast<const Bytes&>(keep));
+    }
+    for (; c < w; ++c) {
+        uint8_t m = AbsDiff(row[c], prev2[c]);
+        m = std::max(m, AbsDiff(prev2[c + 2], row[c + 2]));
+        m = std::max(m, AbsDiff(row[c + 1], prev2[c + 1]));
+        m = std::max(m, AbsDiff(prev1[c + 2], prev1[c]));
+        t[c] = m > limit && row[c] != 255 ? m : 0;
+    }
+}
+
+// Writes each target t[c] into all three bytes of pixel c of `row`.
+void SpreadTargets(const uint8_t* t, uint8_t* row, size_t w) {
+    size_t c = 0;
+#ifdef STRAKEL_SKETCH_SSSE3
+    if (HasSsse3())
+        for (; c + 16 <= w; c += 16) Spread16(t + c, row + 3 * c);
+#endif
+    for (; c < w; ++c) row[3 * c] = row[3 * c + 1] = row[3 * c + 2] = t[c];
+}
+
+// The planes of the three memory rows that one row's targets read, each known
+// to be grey or not, passed down from row to row as the pass goes.
+class GreyPlanes {
+public:
+    GreyPlanes(const DibRows& rows, size_t w) : rows_(rows), w_(w) {
+        for (auto& p : storage_) p.resize(w + 2 + kLanes);
+    }
+    // Makes slots 0, 1 and 2 hold memory rows r, r - 1 and r - 2 (below row 0
+    // the rows repeat row 0); true when all three are grey.
+    bool Reach(int32_t r) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t want = std::max(r - k, 0);
+            if (row_[k] == want) continue;
+            // Rows move down one slot per row; a slot freed above is reused.
+            // Near row 0 one row fills two slots.
+            int found = -1;
+            for (int j = 0; j < 3; ++j)
+                if (row_[j] == want) found = j;
+            if (found >= 0 && found < k) {
+                storage_[size_t(k)] = storage_[size_t(found)];
+                row_[k] = want, grey_[k] = grey_[found];
+            } else if (found >= 0) {
+                std::swap(storage_[size_t(k)], storage_[size_t(found)]);
+                std::swap(row_[k], row_[found]), std::swap(grey_[k], grey_[found]);
+            } else {
+                row_[k] = want;
+                grey_[k] = GreyPlane(rows_.Row(want), w_, storage_[size_t(k)].data());
+            }
+        }
+        return grey_[0] && grey_[1] && grey_[2];
+    }
+    const uint8_t* Plane(int k) const { return storage_[size_t(k)].data(); }
+
+private:
+    const DibRows& rows_;
+    size_t w_;
+    std::array<std::vector<uint8_t>, 3> storage_;
+    int32_t row_[3] = {-1, -1, -1};
+    bool grey_[3] = {false, false, false};
+};
+
 }  // namespace
 
 bool SketchPass(const DibRows& rows, int32_t width, int32_t height, int threshold) {
@@ -147,8 +316,16 @@ bool SketchPass(const DibRows& rows, int32_t width, int32_t height, int threshol
     // below it, which are still untouched, and is written only after all its
     // differences and masks are taken; so the result is that of computing every
     // pixel from an untouched copy. Below memory row 0 the rows repeat row 0.
+    GreyPlanes planes(rows, static_cast<size_t>(w));
+    std::vector<uint8_t> targets(static_cast<size_t>(w) + kLanes);
     for (int32_t r = h - 1; r >= 0; --r) {
         uint8_t* row = rows.Row(r);
+        if (planes.Reach(r)) {
+            GreyTargets(planes.Plane(0), planes.Plane(1), planes.Plane(2), targets.data(),
+                        static_cast<size_t>(w), limit);
+            SpreadTargets(targets.data(), row, static_cast<size_t>(w));
+            continue;
+        }
         const uint8_t* prev1 = rows.Row(std::max(r - 1, 0));
         const uint8_t* prev2 = rows.Row(std::max(r - 2, 0));
         Differences(row, prev1, prev2, scratch.d.data(), 3 * static_cast<size_t>(inner));

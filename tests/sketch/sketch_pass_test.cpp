@@ -215,6 +215,37 @@ TEST(SketchPass, MatchesPerPixelRuleOnRandomPicturesOfManyWidths) {
     }
 }
 
+// Grey pictures, and grey pictures with a few coloured pixels in some rows,
+// follow the same rule at every width and height, at several thresholds.
+TEST(SketchPass, GreyAndMostlyGreyPicturesMatchThePerPixelRule) {
+    std::mt19937 rng(11);
+    std::vector<int32_t> widths;
+    for (int32_t w = 1; w <= 40; ++w) widths.push_back(w);
+    widths.push_back(101);
+    widths.push_back(331);
+    for (int32_t w : widths)
+        for (int32_t h : {1, 2, 3, 4, 7})
+            for (int colouredRows : {0, 1, 2})
+                for (int threshold : {14, 0, 40}) {
+                    TestDib d = MakeDib(w, h);
+                    for (int32_t r = 0; r < h; ++r)
+                        for (int32_t c = 0; c < w; ++c) {
+                            const int v = 120 + int(rng() % 60) - 30;
+                            d.setGrey(r, c, uint8_t(rng() % 9 == 0 ? 255 : v));
+                        }
+                    // One pixel in each of the first rows is a little off grey.
+                    for (int32_t r = 0; r < std::min<int32_t>(colouredRows, h); ++r)
+                        d.at(int32_t(rng() % uint32_t(h)), int32_t(rng() % uint32_t(w)),
+                             int(rng() % 3)) ^= 1;
+                    TestDib expected = d;
+                    ModelPass(expected, w, h, threshold);
+                    ASSERT_TRUE(Sketch(d, w, h, threshold));
+                    ASSERT_EQ(d.storage, expected.storage)
+                        << w << " x " << h << ", " << colouredRows << " coloured, threshold "
+                        << threshold;
+                }
+}
+
 // The threshold asked for decides alone: a difference of T is no edge, T + 1
 // is, and 255 leaves no edge at all.
 TEST(SketchPass, TheThresholdAskedForDecidesWhatIsAnEdge) {
