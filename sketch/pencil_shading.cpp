@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "sketch/grey_plane.h"
 #include "sketch/pencil_texture.h"
 #include "sketch/pencil_tone_levels.h"
 #include "sketch/pencil_tone.h"
@@ -58,9 +59,11 @@ inline uint8_t GreyLevel(const uint8_t* p) {
     return p[0] == p[1] && p[1] == p[2] ? p[1] : Luma(p);
 }
 
-// The grey levels of a row of pixels.
-void GreyRow(const uint8_t* in, size_t columns, uint8_t* out) {
+// The grey levels of a row of pixels; true when all its pixels are grey.
+bool GreyRow(const uint8_t* in, size_t columns, uint8_t* out) {
+    if (GreyPlane(in, columns, out)) return true;
     for (size_t c = 0; c < columns; ++c, in += 3) out[c] = GreyLevel(in);
+    return false;
 }
 
 }  // namespace
@@ -103,17 +106,19 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
     // repeated column at either end: enough to tell a smooth pixel. lo and hi
     // hold the smallest and largest of the three rows in each column.
     std::array<std::vector<uint8_t>, 3> grey;
-    std::vector<uint8_t> lo(columns + 2), hi(columns + 2);
-    auto greyRow = [&](int32_t r, std::vector<uint8_t>& out) {
+    std::array<bool, 3> greyPhoto{};  // whether each of those rows is all grey
+    std::vector<uint8_t> lo(columns + 2), hi(columns + 2), drawn(columns);
+    auto greyRow = [&](int32_t r, size_t k) {
+        std::vector<uint8_t>& out = grey[k];
         out.resize(columns + 2);
-        GreyRow(photo.Row(std::clamp(r, 0, h - 1)), columns, out.data() + 1);
+        greyPhoto[k] = GreyRow(photo.Row(std::clamp(r, 0, h - 1)), columns, out.data() + 1);
         out[0] = out[1];
         out[columns + 1] = out[columns];
     };
-    greyRow(-1, grey[0]);
-    greyRow(0, grey[1]);
+    greyRow(-1, 0);
+    greyRow(0, 1);
     for (int32_t r = 0; r < h; ++r) {
-        greyRow(r + 1, grey[2]);
+        greyRow(r + 1, 2);
         {
             const uint8_t *g0 = grey[0].data(), *g1 = grey[1].data(), *g2 = grey[2].data();
             for (size_t k = 0; k < columns + 2; ++k) {
@@ -125,6 +130,29 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
         const uint8_t* mid = grey[1].data() + 1;
         uint8_t* v = view.Row(r);
         const size_t tileRow = size_t(r & (kPencilTextureSide - 1)) * kPencilTextureSide;
+        // A grey photo row over a grey drawing row (the pencil drawing) has no
+        // colour to carry: the drawn levels go straight into a plane.
+        if (greyPhoto[1] && GreyPlane(v, columns, drawn.data())) {
+            for (size_t c = 0; c < columns; ++c) {
+                const int g = mid[c];
+                const uint8_t j = tone[size_t(g)];
+                int y = drawn[c];
+                if (j != 255) {
+                    const uint32_t t = table.At(j, tileRow + (c & (kPencilTextureSide - 1)));
+                    y = static_cast<int>((uint32_t(y) * t + 127) / 255);
+                }
+                if (lift[size_t(g)]) {
+                    const int low = std::min({lo[c], lo[c + 1], lo[c + 2]});
+                    const int high = std::max({hi[c], hi[c + 1], hi[c + 2]});
+                    if (high - low <= kSmoothRange) y += ((255 - y) * lift[size_t(g)] + 8) / 16;
+                }
+                drawn[c] = static_cast<uint8_t>(y);
+            }
+            SpreadPlane(drawn.data(), v, columns);
+            std::swap(grey[0], grey[1]), std::swap(greyPhoto[0], greyPhoto[1]);
+            std::swap(grey[1], grey[2]), std::swap(greyPhoto[1], greyPhoto[2]);
+            continue;
+        }
         for (size_t c = 0; c < columns; ++c, v += 3) {
             const uint8_t* p = in + 3 * c;
             const int g = mid[c];
@@ -152,8 +180,8 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
             v[1] = static_cast<uint8_t>(y + o1);
             v[2] = static_cast<uint8_t>(y + o2);
         }
-        std::swap(grey[0], grey[1]);
-        std::swap(grey[1], grey[2]);
+        std::swap(grey[0], grey[1]), std::swap(greyPhoto[0], greyPhoto[1]);
+        std::swap(grey[1], grey[2]), std::swap(greyPhoto[1], greyPhoto[2]);
     }
 }
 
