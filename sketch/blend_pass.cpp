@@ -38,7 +38,8 @@ void BlendPencil(const uint8_t* work, uint8_t* view, size_t n) {
 #ifdef __SSE2__
     // sum / 5 = (sum x 13108) >> 16 for every sum up to 1277.
     j = Blend16(work, view, n, [](__m128i b, __m128i v) {
-        const __m128i sum = _mm_add_epi16(_mm_add_epi16(b, _mm_slli_epi16(v, 2)), _mm_set1_epi16(2));
+        const __m128i sum =
+            _mm_add_epi16(_mm_add_epi16(b, _mm_slli_epi16(v, 2)), _mm_set1_epi16(2));
         return _mm_mulhi_epu16(sum, _mm_set1_epi16(13108));
     });
 #endif

@@ -89,7 +89,6 @@ bool GreyPlane(const uint8_t* row, size_t w, uint8_t* plane) {
     return true;
 }
 
-
 void SpreadPlane(const uint8_t* plane, uint8_t* row, size_t w) {
     size_t c = 0;
 #ifdef STRAKEL_PLANE_SSSE3

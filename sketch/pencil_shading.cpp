@@ -7,8 +7,8 @@
 
 #include "sketch/grey_plane.h"
 #include "sketch/pencil_texture.h"
-#include "sketch/pencil_tone_levels.h"
 #include "sketch/pencil_tone.h"
+#include "sketch/pencil_tone_levels.h"
 
 namespace sketch {
 namespace {

@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
         text += char('0' + ((v >> 3) & 7));
         text += char('0' + (v & 7));
     }
-    text += "\";\n\n}  // namespace\n\n"
-            "const uint8_t* const kBuiltPencilToneLevels = kLevels;\n\n"
-            "}  // namespace sketch\n";
+    text +=
+        "\";\n\n}  // namespace\n\n"
+        "const uint8_t* const kBuiltPencilToneLevels = kLevels;\n\n"
+        "}  // namespace sketch\n";
     // Written whole under a temporary name and renamed, so that an interrupted
     // build never leaves half a file behind.
     const std::string out = argv[1], part = out + ".part";

@@ -101,16 +101,16 @@ __attribute__((target("ssse3"))) size_t GreyPixels16(const uint8_t* in, uint8_t*
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32))};
         __m128i channel[3];
         for (int c = 0; c < 3; ++c)
-            channel[c] = _mm_or_si128(
-                _mm_or_si128(_mm_shuffle_epi8(v[0], Mask(kShuffles.plane[c][0])),
-                             _mm_shuffle_epi8(v[1], Mask(kShuffles.plane[c][1]))),
-                _mm_shuffle_epi8(v[2], Mask(kShuffles.plane[c][2])));
-        const __m128i lo = Grey8(_mm_unpacklo_epi8(channel[0], zero),
-                                 _mm_unpacklo_epi8(channel[1], zero),
-                                 _mm_unpacklo_epi8(channel[2], zero));
-        const __m128i hi = Grey8(_mm_unpackhi_epi8(channel[0], zero),
-                                 _mm_unpackhi_epi8(channel[1], zero),
-                                 _mm_unpackhi_epi8(channel[2], zero));
+            channel[c] =
+                _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], Mask(kShuffles.plane[c][0])),
+                                          _mm_shuffle_epi8(v[1], Mask(kShuffles.plane[c][1]))),
+                             _mm_shuffle_epi8(v[2], Mask(kShuffles.plane[c][2])));
+        const __m128i lo =
+            Grey8(_mm_unpacklo_epi8(channel[0], zero), _mm_unpacklo_epi8(channel[1], zero),
+                  _mm_unpacklo_epi8(channel[2], zero));
+        const __m128i hi =
+            Grey8(_mm_unpackhi_epi8(channel[0], zero), _mm_unpackhi_epi8(channel[1], zero),
+                  _mm_unpackhi_epi8(channel[2], zero));
         const __m128i grey = _mm_packus_epi16(lo, hi);
         for (int s = 0; s < 3; ++s)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * s),
@@ -226,9 +226,8 @@ int32_t pix::CopyGreyPixels(const PixBitmap& from, PixBitmap* to) {
         return pix::kInvalidBitmap;
     // The padding of rows comes along as a plain copy would bring it.
     const size_t rowBytes = size_t(from.Width) * 3;
-    const size_t padding = from.BytesPerLine == to->BytesPerLine
-                               ? size_t(from.BytesPerLine) - rowBytes
-                               : 0;
+    const size_t padding =
+        from.BytesPerLine == to->BytesPerLine ? size_t(from.BytesPerLine) - rowBytes : 0;
     return ForEachBand(from.Height, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y) {
             GreyRow(PixRow(from, y), PixRow(*to, y), size_t(from.Width));

@@ -14,8 +14,8 @@ TEST(PencilToneLevels, BuiltLevelsAreTheTexturesOwn) {
     ASSERT_EQ(made.size(), sketch::kPencilToneLevelBytes);
     EXPECT_EQ(std::memcmp(made.data(), sketch::kBuiltPencilToneLevels, made.size()), 0);
     // The lightest level is the paper itself, the darkest nearly all graphite.
-    const uint8_t* white = sketch::kBuiltPencilToneLevels +
-                           sketch::kPencilToneLevels * sketch::kPencilTileTexels;
+    const uint8_t* white =
+        sketch::kBuiltPencilToneLevels + sketch::kPencilToneLevels * sketch::kPencilTileTexels;
     uint64_t light = 0, dark = 0;
     for (size_t i = 0; i < sketch::kPencilTileTexels; ++i)
         light += white[i], dark += sketch::kBuiltPencilToneLevels[i];
