@@ -150,9 +150,4 @@ std::vector<float> WrappedLocalMean(const std::vector<float>& v, double sigma) {
     return out;
 }
 
-const PencilTexture& SharedPencilTexture() {
-    static const PencilTexture texture = MakePencilTexture();
-    return texture;
-}
-
 }  // namespace sketch

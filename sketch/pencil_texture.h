@@ -25,9 +25,6 @@ struct PencilTexture {
     }
 };
 
-// Made on first use, once per process (safe from several threads).
-const PencilTexture& SharedPencilTexture();
-
 // Generates the tile; the same every time.
 PencilTexture MakePencilTexture();
 

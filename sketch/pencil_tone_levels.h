@@ -21,7 +21,8 @@ constexpr size_t kPencilToneLevelBytes = (kPencilToneLevels + 1) * kPencilTileTe
 // byte k x kPencilTileTexels on; kPencilToneLevelBytes in all.
 std::vector<uint8_t> MakePencilToneLevels(const PencilTexture& texture);
 
-// The levels of the shared texture as the build made them: kPencilToneLevelBytes.
+// The levels of MakePencilTexture()'s tile as the build made them:
+// kPencilToneLevelBytes.
 extern const uint8_t* const kBuiltPencilToneLevels;
 
 }  // namespace sketch
