@@ -13,6 +13,7 @@
 
 #include "imaging/control/pix_image.h"
 #include "platform/qt/system_colors.h"
+#include "skin/qt/skin_tag.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ QAction* AddKeyAction(QWidget* window, const char* name, const QString& text,
 ActualSizeWindow::ActualSizeWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("ActualSizeWindow");
     setWindowFlags(Qt::Window);
+    // The skin draws its frame around a form's client area, which a scroll
+    // area paints over: this window keeps the desktop's own frame.
+    SetWidgetTag(this, kUnskinnedFormTag);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
