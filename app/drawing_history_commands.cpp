@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Undo and redo of the right view (Ctrl+Z, Ctrl+Shift+Z), and the question
+// Undo and redo of the right view (Edit menu, Ctrl+Z, Ctrl+Shift+Z), and the question
 // before a changed, unsaved drawing is closed or replaced. Every command that may change
 // the right view is followed by a look at it: a view unlike the last one
 // becomes an undo step, so a cancelled dialog or a refused command adds none.
@@ -78,14 +78,6 @@ void Show(TPixImage& view, const ViewPicture& picture) {
 }  // namespace
 
 void TForm1::WireDrawingHistory() {
-    Undo1 = new QAction(this);
-    Undo1->setObjectName("Undo1");
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = new QAction(this);
-    Redo1->setObjectName("Redo1");
-    Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    addAction(Undo1);
-    addAction(Redo1);
     connect(Undo1, &QAction::triggered, this, [this] { RunHandler([this] { Undo1Click(); }); });
     connect(Redo1, &QAction::triggered, this, [this] { RunHandler([this] { Redo1Click(); }); });
 
@@ -96,6 +88,7 @@ void TForm1::WireDrawingHistory() {
     connect(Equalize1, &QAction::triggered, this, observe);
     connect(Button5, &QPushButton::clicked, this, observe);
     connect(Sharpen, &QPushButton::clicked, this, observe);
+    undoHistory_.OnStepsChanged = [this] { UpdateEditMenu(); };
     undoHistory_.Reset(PictureOf(*PixImage2));
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Help menu, beside the original window's menus: About Strakel tells the
-// version, the copyright and the licence.
+// version, the copyright, the licence and the libraries linked.
 #include <QMenuBar>
 
 #include "app/handler_guard.h"
+#include "app/linked_libraries.h"
 #include "app/main_window.h"
 #include "platform/qt/message_box.h"
 #include "strakel_version.h"
@@ -21,5 +22,8 @@ void TForm1::About1Click() {
 }
 
 std::string TForm1::AboutText() {
-    return StrakelVersionNotice("Strakel") + "\nTurns a photograph into a pencil drawing.";
+    std::string text =
+        StrakelVersionNotice("Strakel") + "\nTurns a photograph into a pencil drawing.\n\nUses:";
+    for (const auto& [name, version] : LinkedLibraries()) text += "\n" + name + " " + version;
+    return text;
 }

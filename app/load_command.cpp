@@ -92,6 +92,7 @@ void TForm1::LoadConfirmedPhoto() {
     PixImage2->setVisible(false);
     photoFileName_ = f;
     ResetDrawingHistory();
+    ShowPhotoInTitle();
     // Only a file changed or removed since the trial gets here.
     if (status != pix::kSuccess) ShowUserMessage(CannotLoadMessage(f, status));
 }

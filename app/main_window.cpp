@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "app/actual_size_window.h"
 #include "app/handler_guard.h"
 #include "app/save_prompt.h"
 #include "app/site_config.h"
@@ -69,6 +70,8 @@ TForm1::TForm1(const std::string& siteHost, QWidget* parent)
 
     CreateControls();
     CreateMenu();
+    CreateEditMenu();
+    CreateViewMenu();
     CreateHelpMenu();
     CreateKeys();
     setAcceptDrops(true);
@@ -168,6 +171,9 @@ void TForm1::CreateMenu() {
     Load1->setObjectName("Load1");
     Save1 = File1->addAction("Save As");
     Save1->setObjectName("Save1");
+    File1->addSeparator();
+    Quit1 = File1->addAction("Quit");
+    Quit1->setObjectName("Quit1");
     Sketch1 = bar->addMenu("Sketch");
     Sketch1->setObjectName("Sketch1");
     Drawsketch1 = Sketch1->addAction("Draw sketch");
@@ -179,6 +185,8 @@ void TForm1::CreateMenu() {
 
     connect(Load1, &QAction::triggered, this, [this] { RunHandler([this] { Load1Click(); }); });
     connect(Save1, &QAction::triggered, this, [this] { RunHandler([this] { Save1Click(); }); });
+    // Quitting goes through the close handler, as the close button does.
+    connect(Quit1, &QAction::triggered, this, [this] { close(); });
     connect(Drawsketch1, &QAction::triggered, this,
             [this] { RunHandler([this] { Drawsketch1Click(); }); });
     connect(Equalize1, &QAction::triggered, this,
@@ -248,6 +256,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     RunHandler([this] { FormClose(); });
     event->accept();
+    // The actual-size window is the main window's own and goes with it.
+    if (actualSize_) actualSize_->close();
 }
 
 void TForm1::Save1Click() {

@@ -20,6 +20,8 @@
 #include "net/http.h"
 #include "skin/qt/skin_data.h"
 
+class ActualSizeWindow;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -52,12 +54,22 @@ public:
     void Equalize1Click();
     void Button5Click();
     void SharpenClick();
-    // Undo and redo of the right view: Ctrl+Z and Ctrl+Shift+Z.
-    // Help > About Strakel: the version, the copyright and the licence.
+    // Help > About Strakel: the version, the copyright, the licence and the
+    // libraries linked.
     void About1Click();
     static std::string AboutText();
+    // Edit > Undo and Redo of the right view: Ctrl+Z and Ctrl+Shift+Z.
     void Undo1Click();
     void Redo1Click();
+    // View > Actual size (Ctrl+1) and Fit (Ctrl+0): the right view's drawing
+    // while it shows, else the photo, in the actual-size window.
+    void ActualSize1Click();
+    void Fit1Click();
+    // Opens the actual-size window on `view` at 100 %; a double click on a
+    // view does this.
+    void ShowActualSize(TPixImage* view);
+    // The actual-size window, made on first use.
+    ActualSizeWindow* ActualSizeView();
     // The right view's drawing is saved as it stands: closing asks no more
     // until it changes again. Save As calls this after a successful save.
     void MarkDrawingSaved();
@@ -82,15 +94,19 @@ public:
     QMenu* File1 = nullptr;
     QAction* Load1 = nullptr;
     QAction* Save1 = nullptr;
+    QAction* Quit1 = nullptr;
     QMenu* Sketch1 = nullptr;
     QAction* Drawsketch1 = nullptr;
     QAction* Equalize1 = nullptr;
     QAction* Equalaze1 = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* About1 = nullptr;
-    // Shortcuts on the window, in no menu.
+    QMenu* Edit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* ActualSize1 = nullptr;
+    QAction* Fit1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
 
     // Non-visual components.
     // The open dialog, made on first use.
@@ -111,9 +127,17 @@ protected:
 
 private:
     QFileDialog* openDialog1_ = nullptr;
+    ActualSizeWindow* actualSize_ = nullptr;
     void CreateControls();
     void CreateMenu();
+    void CreateEditMenu();
+    // Undo and Redo are greyed while there is nothing to undo or redo.
+    void UpdateEditMenu();
+    void CreateViewMenu();
+    void UpdateViewMenu();
     void CreateHelpMenu();
+    // "name (width x height) - Strakel" once a photo is loaded.
+    void ShowPhotoInTitle();
     void CreateKeys();
     void LoadConfirmedPhoto();
     void FormCreate();

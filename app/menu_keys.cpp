@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's keys: Ctrl+O for Load, Ctrl+Shift+S for Save As, Ctrl+Q to
-// close, and Alt+letter for the menus. The captions carry no '&', so that they
+// The window's keys: Ctrl+O for Load, Ctrl+Shift+S for Save As, Ctrl+Q for
+// Quit, and Alt+letter for the menus. The captions carry no '&', so that they
 // read exactly as designed; the mnemonics are shortcuts of their own instead.
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -58,11 +58,10 @@ void AddMenuMnemonic(QMainWindow* window, QMenu* menu, Qt::Key letter) {
 void TForm1::CreateKeys() {
     Load1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    // Closing by key goes through the close handler, as the close button does.
-    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    quit->setObjectName("QuitShortcut");
-    connect(quit, &QShortcut::activated, this, [this] { close(); });
+    Quit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     AddMenuMnemonic(this, File1, Qt::Key_F);
     AddMenuMnemonic(this, Sketch1, Qt::Key_S);
+    AddMenuMnemonic(this, Edit1, Qt::Key_E);
+    AddMenuMnemonic(this, View1, Qt::Key_V);
     AddMenuMnemonic(this, Help1, Qt::Key_H);
 }

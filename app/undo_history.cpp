@@ -57,6 +57,7 @@ void UndoHistory::Reset(const ViewPicture& now) {
     current_ = Pack(now);
     current_.id = nextId_++;
     savedId_ = current_.id;
+    if (OnStepsChanged) OnStepsChanged();
 }
 
 bool UndoHistory::Observe(const ViewPicture& now) {
@@ -71,6 +72,7 @@ bool UndoHistory::Observe(const ViewPicture& now) {
     undo_.push_back(std::exchange(current_, std::move(packed)));
     if (undo_.size() > kMaxSteps) undo_.pop_front();
     redo_.clear();
+    if (OnStepsChanged) OnStepsChanged();
     return true;
 }
 
@@ -79,6 +81,7 @@ std::optional<ViewPicture> UndoHistory::Undo() {
     ViewPicture picture = Unpack(undo_.back());
     redo_.push_back(std::exchange(current_, std::move(undo_.back())));
     undo_.pop_back();
+    if (OnStepsChanged) OnStepsChanged();
     return picture;
 }
 
@@ -87,6 +90,7 @@ std::optional<ViewPicture> UndoHistory::Redo() {
     ViewPicture picture = Unpack(redo_.back());
     undo_.push_back(std::exchange(current_, std::move(redo_.back())));
     redo_.pop_back();
+    if (OnStepsChanged) OnStepsChanged();
     return picture;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     std::optional<ViewPicture> Undo();
     // The state that the last Undo left, which becomes current again.
     std::optional<ViewPicture> Redo();
+
+    // Called after every change of the undo or redo steps (Reset, a new step,
+    // Undo, Redo), so that a menu can follow what there is to undo.
+    std::function<void()> OnStepsChanged;
 
     size_t UndoSteps() const { return undo_.size(); }
     size_t RedoSteps() const { return redo_.size(); }

@@ -133,6 +133,7 @@ void TPixImage::BitmapChanged() {
     if (constructing_) return;
     if (autoRepaint_) update();
     if (OnChange) OnChange(this);
+    emit PictureChanged();
 }
 
 void TPixImage::GeometryUpdate() {
@@ -220,7 +221,9 @@ void TPixImage::EndProcessing(PixBitmap* bitmap) {
     busy_ = false;
     if (constructing_) return;
     if (autoRepaint_) update();
-    if (!cancelled && OnChange) OnChange(this);
+    if (cancelled) return;
+    if (OnChange) OnChange(this);
+    emit PictureChanged();
 }
 
 void TPixImage::CheckNotBusy() {

@@ -37,6 +37,11 @@ public:
 
     // Bitmap and state.
     PixBitmap* HasBitmap();
+    // The bitmap the control shows, for reading only, or null; unlike
+    // HasBitmap it leaves LastStatus alone.
+    const PixBitmap* ShownBitmap() const {
+        return imageAllocated_ && (bitmap_.Flags & kBitmapAllocated) ? &bitmap_ : nullptr;
+    }
     int32_t BitmapWidth() const { return layout_.bitmapWidth; }
     int32_t BitmapHeight() const { return layout_.bitmapHeight; }
     int32_t BitsPerPixel() const { return bitsPerPixel_; }
@@ -161,6 +166,11 @@ public:
     // Events.
     std::function<void(TPixImage* sender)> OnChange;
     std::function<void(TPixImage* sender, int32_t percent)> OnStatus;
+
+signals:
+    // Emitted whenever OnChange is called: the bitmap was replaced or changed.
+    // A signal, so that more than one viewer can follow the control.
+    void PictureChanged();
 
 protected:
     // Called with 4 while save options are prepared; does nothing here.

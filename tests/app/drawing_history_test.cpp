@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Undo and redo of the right view through the window's shortcuts, and the
+// Undo and redo of the right view through the Edit menu, and the
 // question before a changed drawing is closed, answered through its driver.
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,16 +76,6 @@ private:
 private slots:
     void init() { fx_.Begin(); }
     void cleanup() { fx_.End(); }
-
-    void shortcutsAreOnTheWindowInNoMenu() {
-        TForm1 form("");
-        QCOMPARE(form.Undo1->shortcut(), QKeySequence("Ctrl+Z"));
-        QCOMPARE(form.Redo1->shortcut(), QKeySequence("Ctrl+Shift+Z"));
-        QVERIFY(form.actions().contains(form.Undo1));
-        QVERIFY(form.actions().contains(form.Redo1));
-        QCOMPARE(form.File1->actions().size(), 2);
-        QCOMPARE(form.Sketch1->actions().size(), 3);
-    }
 
     // Draw sketch, brightness OK, sharpen OK and Equalize, each undone and
     // redone to the exact pixels; a cancelled dialog is no step.

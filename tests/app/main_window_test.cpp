@@ -2,10 +2,13 @@
 // The main window: controls, menus, start-up order and the close handler.
 #include "app/main_window.h"
 
+#include <zlib.h>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -171,15 +174,16 @@ private slots:
     void menus() {
         TForm1 form("");
         const QList<QAction*> top = form.menuBar()->actions();
-        QCOMPARE(top.size(), 3);
+        QCOMPARE(top.size(), 5);
         QCOMPARE(top[0]->text(), QString("File"));
         QCOMPARE(top[1]->text(), QString("Sketch"));
-        QCOMPARE(top[2]->text(), QString("Help"));
+        QCOMPARE(top[4]->text(), QString("Help"));
         QStringList file, sketch, help;
         for (QAction* a : form.File1->actions()) file << a->text();
         for (QAction* a : form.Sketch1->actions()) sketch << a->text();
         for (QAction* a : form.Help1->actions()) help << a->text();
-        QCOMPARE(file, QStringList({"Load", "Save As"}));
+        QCOMPARE(file, QStringList({"Load", "Save As", "", "Quit"}));
+        QVERIFY(form.File1->actions()[2]->isSeparator());
         QCOMPARE(sketch, QStringList({"Draw sketch", "Equalize", ""}));
         QCOMPARE(help, QStringList({"About Strakel"}));
 
@@ -187,14 +191,32 @@ private slots:
         boxes_.clear();
         form.About1->trigger();
         QCOMPARE(boxes_.size(), size_t(1));
-        QCOMPARE(boxes_[0].text, "Strakel " + std::string(kStrakelVersion) +
-                                     "\nCopyright (C) 2026 The Strakel developers.\n"
-                                     "License GPL-3.0-or-later: GNU GPL version 3 or later "
-                                     "<https://gnu.org/licenses/gpl.html>.\n"
-                                     "This is free software: you are free to change and "
-                                     "redistribute it.\n"
-                                     "There is NO WARRANTY, to the extent permitted by law.\n"
-                                     "\nTurns a photograph into a pencil drawing.");
+        const std::string about = boxes_[0].text;
+        const std::string uses = "\n\nUses:\n";
+        const size_t libraries = about.find(uses);
+        QVERIFY(libraries != std::string::npos);
+        QCOMPARE(about.substr(0, libraries),
+                 "Strakel " + std::string(kStrakelVersion) +
+                     "\nCopyright (C) 2026 The Strakel developers.\n"
+                     "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                     "<https://gnu.org/licenses/gpl.html>.\n"
+                     "This is free software: you are free to change and "
+                     "redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n"
+                     "\nTurns a photograph into a pencil drawing.");
+        // Then each library linked, one a line, with the version it reports.
+        const QStringList lines =
+            QString::fromStdString(about.substr(libraries + uses.size())).split('\n');
+        QStringList names;
+        for (const QString& line : lines) {
+            names << line.section(' ', 0, 0);
+            QVERIFY2(QRegularExpression("^\\S+ \\d+[0-9a-z.]*$").match(line).hasMatch(),
+                     qPrintable(line));
+        }
+        QCOMPARE(names, QStringList({"Qt", "libjpeg-turbo", "libpng", "libtiff", "OpenJPEG",
+                                     "libdeflate", "zlib"}));
+        QCOMPARE(lines[0], QString("Qt ") + qVersion());
+        QCOMPARE(lines[6], QString("zlib ") + zlibVersion());
 
         // The empty third entry does nothing.
         boxes_.clear();
