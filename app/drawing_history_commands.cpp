@@ -14,10 +14,9 @@
 
 namespace {
 
-ViewPicture PictureOf(TPixImage& view) {
+ViewPicture PictureOf(const PixBitmap* b, bool visible) {
     ViewPicture picture;
-    picture.visible = !view.isHidden();
-    const PixBitmap* b = view.HasBitmap();
+    picture.visible = visible;
     if (!b || !b->Data) return picture;
     picture.hasBitmap = true;
     picture.width = b->Width;
@@ -31,6 +30,10 @@ ViewPicture PictureOf(TPixImage& view) {
         picture.palette.assign(palette, palette + 256 * sizeof(RGBQUAD));
     }
     return picture;
+}
+
+ViewPicture PictureOf(TPixImage& view) {
+    return PictureOf(view.HasBitmap(), !view.isHidden());
 }
 
 // Puts a stored state back into the view. Since the last Load the view keeps
@@ -97,6 +100,11 @@ void TForm1::WireDrawingHistory() {
     connect(Button5, &QPushButton::clicked, this, observe);
     connect(Sharpen, &QPushButton::clicked, this, observe);
     undoHistory_.Reset(PictureOf(*PixImage2));
+}
+
+void TForm1::ShowDrawingStep(const PixBitmap& drawing) {
+    Show(*PixImage2, PictureOf(&drawing, true));
+    undoHistory_.Observe(PictureOf(*PixImage2));
 }
 
 void TForm1::ResetDrawingHistory() {

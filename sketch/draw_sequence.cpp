@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imaging/engine/status_codes.h"
+#include "sketch/pencil_shading.h"
 #include "sketch/sketch_pass.h"
 
 namespace sketch {
@@ -48,6 +49,16 @@ PipelineResult BlendPhoto(SketchImage& work, SketchImage& view, int32_t width, i
     if (auto r = work.TakeRows(&workRows); !r.ok()) return r;
     if (auto r = view.TakeRows(&viewRows); !r.ok()) return r;
     BlendPass(workRows.rows, viewRows.rows, width, height, tonePercent);
+    return view.DrawBack(viewRows, width, height);
+}
+
+PipelineResult StylePass(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                         DrawingStyle style) {
+    if (style != DrawingStyle::kShaded) return {};
+    PassRows workRows, viewRows;
+    if (auto r = work.TakeRows(&workRows); !r.ok()) return r;
+    if (auto r = view.TakeRows(&viewRows); !r.ok()) return r;
+    ShadingPass(workRows.rows, viewRows.rows, width, height);
     return view.DrawBack(viewRows, width, height);
 }
 

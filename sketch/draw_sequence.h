@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sketch/blend_pass.h"
+#include "sketch/drawing_look.h"
 #include "sketch/sketch_image.h"
 #include "sketch/sketch_pass.h"
 
@@ -26,5 +27,11 @@ PipelineResult BlendPhoto(SketchImage& work, SketchImage& view, int32_t width, i
                           BlendMode mode);
 PipelineResult BlendPhoto(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
                           BlendMode mode, int tonePercent);
+
+// The style's own pass over the blended drawing in `view`, after BlendPhoto:
+// `work` still holds the photo that the blend laid back. The pencil shading
+// for `shaded`; nothing for `lines`.
+PipelineResult StylePass(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                         DrawingStyle style);
 
 }  // namespace sketch

@@ -4,7 +4,6 @@
 #include "imaging/engine/status_codes.h"
 #include "sketch/bitmap_sketch_image.h"
 #include "sketch/draw_sequence.h"
-#include "sketch/pencil_shading.h"
 
 namespace sketch {
 
@@ -30,12 +29,8 @@ PipelineResult DrawSketch(const PixBitmap& photo, BlendMode mode, const DrawingL
         result =
             BlendPhoto(workImage, viewImage, photo.Width, photo.Height, mode, look.ToneFor(mode));
     // The work image holds the reloaded photo, grey unless colour pencil.
-    if (result.ok() && look.style == DrawingStyle::kShaded) {
-        PassRows workRows, viewRows;
-        result = workImage.TakeRows(&workRows);
-        if (result.ok()) result = viewImage.TakeRows(&viewRows);
-        if (result.ok()) ShadingPass(workRows.rows, viewRows.rows, photo.Width, photo.Height);
-    }
+    if (result.ok())
+        result = StylePass(workImage, viewImage, photo.Width, photo.Height, look.style);
     P_FreeBitmap(&work);
     return result;
 }

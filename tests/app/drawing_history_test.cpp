@@ -84,7 +84,7 @@ private slots:
         QVERIFY(form.actions().contains(form.Undo1));
         QVERIFY(form.actions().contains(form.Redo1));
         QCOMPARE(form.File1->actions().size(), 2);
-        QCOMPARE(form.Sketch1->actions().size(), 3);
+        QCOMPARE(form.Sketch1->actions().size(), 4);
     }
 
     // Draw sketch, brightness OK, sharpen OK and Equalize, each undone and

@@ -180,7 +180,7 @@ private slots:
         for (QAction* a : form.Sketch1->actions()) sketch << a->text();
         for (QAction* a : form.Help1->actions()) help << a->text();
         QCOMPARE(file, QStringList({"Load", "Save As"}));
-        QCOMPARE(sketch, QStringList({"Draw sketch", "Equalize", ""}));
+        QCOMPARE(sketch, QStringList({"Draw sketch", "Equalize", "", "Drawing options..."}));
         QCOMPARE(help, QStringList({"About Strakel"}));
 
         // About tells the version, the copyright and the licence.
