@@ -7,14 +7,14 @@
 #include <QEvent>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "app/handler_guard.h"
 #include "app/main_window.h"
 #include "app/save_prompt.h"
+#include "app/view_picture.h"
 
-namespace {
-
-ViewPicture PictureOf(const PixBitmap* b, bool visible) {
+ViewPicture PictureOfBitmap(const PixBitmap* b, bool visible) {
     ViewPicture picture;
     picture.visible = visible;
     if (!b || !b->Data) return picture;
@@ -32,8 +32,10 @@ ViewPicture PictureOf(const PixBitmap* b, bool visible) {
     return picture;
 }
 
+namespace {
+
 ViewPicture PictureOf(TPixImage& view) {
-    return PictureOf(view.HasBitmap(), !view.isHidden());
+    return PictureOfBitmap(view.HasBitmap(), !view.isHidden());
 }
 
 // Puts a stored state back into the view. Since the last Load the view keeps
@@ -102,9 +104,9 @@ void TForm1::WireDrawingHistory() {
     undoHistory_.Reset(PictureOf(*PixImage2));
 }
 
-void TForm1::ShowDrawingStep(const PixBitmap& drawing) {
-    Show(*PixImage2, PictureOf(&drawing, true));
-    undoHistory_.Observe(PictureOf(*PixImage2));
+void TForm1::ShowDrawingStep(const PixBitmap& drawing, UndoHistory::Packed step) {
+    Show(*PixImage2, PictureOfBitmap(&drawing, true));
+    undoHistory_.ObservePacked(std::move(step));
 }
 
 void TForm1::ResetDrawingHistory() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "app/drawing_options_panel.h"
 #include "app/drawing_preview.h"
@@ -31,6 +32,7 @@ QPoint PanelPosition(const QRect& window, const QSize& panel, const QRect& scree
 
 void TForm1::CreateDrawingOptions() {
     look_ = drawing_settings::LoadLook();
+    lookSaver_ = new drawing_settings::LookSaver(this);
 
     Drawingoptions1 = Sketch1->addAction("Drawing options...");
     Drawingoptions1->setObjectName("Drawingoptions1");
@@ -40,8 +42,8 @@ void TForm1::CreateDrawingOptions() {
             [this] { RunHandler([this] { Drawingoptions1Click(); }); });
 
     preview_ = new DrawingPreview(this);
-    preview_->Drawn = [this](const PixBitmap& drawing) {
-        RunHandler([&] { ShowRedrawnDrawing(drawing); });
+    preview_->Drawn = [this](const PixBitmap& drawing, UndoHistory::Packed step) {
+        RunHandler([&] { ShowRedrawnDrawing(drawing, std::move(step)); });
     };
     preview_->Failed = [](const std::string& message) { ShowUserMessage(message); };
 
@@ -78,7 +80,7 @@ void TForm1::SetDrawingLook(const sketch::DrawingLook& look) {
     if (look == look_) return;
     look_ = look;
     if (DrawingOptions) DrawingOptions->SetLook(look_);
-    drawing_settings::SaveLook(look_);
+    lookSaver_->Save(look_);
     RedrawDrawing();
 }
 
@@ -98,7 +100,7 @@ void TForm1::RedrawDrawing() {
     if (!preview_->Request(*photo, mode, look_)) ShowUserMessage("Not enough memory to redraw");
 }
 
-void TForm1::ShowRedrawnDrawing(const PixBitmap& drawing) {
+void TForm1::ShowRedrawnDrawing(const PixBitmap& drawing, UndoHistory::Packed step) {
     // A dialog that works on the right view is open (it will supersede the
     // redraw when it ends), or the view no longer shows a drawing of this
     // photo: the redraw is dropped.
@@ -106,5 +108,5 @@ void TForm1::ShowRedrawnDrawing(const PixBitmap& drawing) {
     if (QApplication::activeModalWidget() || PixImage2->isHidden() || !view ||
         view->Width != drawing.Width || view->Height != drawing.Height)
         return;
-    ShowDrawingStep(drawing);
+    ShowDrawingStep(drawing, std::move(step));
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/view_picture.h"
 #include "sketch/sketch_pipeline.h"
 
 namespace {
@@ -64,20 +65,28 @@ void DrawingPreview::Run() {
         pending_.reset();
         lock.unlock();
         Bitmap drawing;
+        std::shared_ptr<UndoHistory::Packed> step;
         std::string message;
         if (job.generation == requested_.load()) {
             try {
                 drawing = NewBitmap();
                 const auto result =
                     sketch::DrawSketch(*job.photo, job.mode, job.look, drawing.get());
-                if (!result.ok()) message = result.message;
+                job.photo.reset();
+                // Packed here: the compression is the costly part of an undo step.
+                if (result.ok())
+                    step = std::make_shared<UndoHistory::Packed>(
+                        UndoHistory::Pack(PictureOfBitmap(drawing.get(), true)));
+                else
+                    message = result.message;
             } catch (const std::exception& e) {
                 message = e.what();
             }
-            job.photo.reset();
             QMetaObject::invokeMethod(
                 this,
-                [this, g = job.generation, drawing, message] { Deliver(g, drawing, message); },
+                [this, g = job.generation, drawing, step, message] {
+                    Deliver(g, drawing, step, message);
+                },
                 Qt::QueuedConnection);
         }
         lock.lock();
@@ -85,12 +94,13 @@ void DrawingPreview::Run() {
 }
 
 void DrawingPreview::Deliver(uint64_t generation, const Bitmap& drawing,
+                             const std::shared_ptr<UndoHistory::Packed>& step,
                              const std::string& message) {
     if (generation != requested_.load()) return;
     delivered_ = generation;
     if (!message.empty()) {
         if (Failed) Failed(message);
     } else if (Drawn) {
-        Drawn(*drawing);
+        Drawn(*drawing, std::move(*step));
     }
 }

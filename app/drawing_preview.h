@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/undo_history.h"
 #include "imaging/engine/pix_bitmap.h"
 #include "sketch/blend_pass.h"
 #include "sketch/drawing_look.h"
@@ -33,7 +34,8 @@ public:
 
     // Called on the user-interface thread with the drawing of the newest
     // request, or with the message of a drawing that failed.
-    std::function<void(const PixBitmap& drawing)> Drawn;
+    // `step` is the drawing packed as the undo history keeps it, shown.
+    std::function<void(const PixBitmap& drawing, UndoHistory::Packed step)> Drawn;
     std::function<void(const std::string& message)> Failed;
 
     // Copies `photo` (on the calling thread) and asks for its drawing; every
@@ -53,7 +55,8 @@ private:
     };
 
     void Run();
-    void Deliver(uint64_t generation, const Bitmap& drawing, const std::string& message);
+    void Deliver(uint64_t generation, const Bitmap& drawing,
+                 const std::shared_ptr<UndoHistory::Packed>& step, const std::string& message);
 
     // Written on the user-interface thread only; read by the worker to skip
     // a job that was superseded while it waited.

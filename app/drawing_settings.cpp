@@ -15,6 +15,7 @@ constexpr char kToneKey[] = "drawing/tone";
 
 constexpr int kMaxThreshold = 255;
 constexpr int kMaxTone = 100;
+constexpr int kSavePauseMs = 500;
 
 // An integer in 0 to `max`, or -1 for anything else.
 int ValueIn(const QSettings& s, const char* key, int max) {
@@ -50,6 +51,28 @@ void SaveLook(const sketch::DrawingLook& look) {
         s.setValue(kToneKey, *look.tonePercent);
     else
         s.remove(kToneKey);
+}
+
+LookSaver::LookSaver(QObject* parent) : QObject(parent) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kSavePauseMs);
+    connect(&timer_, &QTimer::timeout, this, &LookSaver::Flush);
+}
+
+LookSaver::~LookSaver() {
+    Flush();
+}
+
+void LookSaver::Save(const sketch::DrawingLook& look) {
+    pending_ = look;
+    timer_.start();
+}
+
+void LookSaver::Flush() {
+    timer_.stop();
+    if (!pending_) return;
+    SaveLook(*pending_);
+    pending_.reset();
 }
 
 }  // namespace drawing_settings

@@ -3,7 +3,10 @@
 // settings file under the XDG config folder.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <optional>
 
 #include "sketch/drawing_look.h"
 
@@ -17,5 +20,23 @@ QString SettingsFile();
 // default one.
 sketch::DrawingLook LoadLook();
 void SaveLook(const sketch::DrawingLook& look);
+
+// Saves the last look it is given once the changes pause, and at the latest
+// when it is destroyed: a dragged slider writes the file once, not at every
+// step.
+class LookSaver : public QObject {
+public:
+    explicit LookSaver(QObject* parent);
+    ~LookSaver() override;
+    LookSaver(const LookSaver&) = delete;
+    LookSaver& operator=(const LookSaver&) = delete;
+
+    void Save(const sketch::DrawingLook& look);
+    void Flush();
+
+private:
+    QTimer timer_;
+    std::optional<sketch::DrawingLook> pending_;
+};
 
 }  // namespace drawing_settings

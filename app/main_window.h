@@ -23,6 +23,9 @@
 
 class DrawingOptionsPanel;
 class DrawingPreview;
+namespace drawing_settings {
+class LookSaver;
+}
 
 // An item with this property true takes no letter in its open menu, so that
 // the letter keeps choosing the item that had it first.
@@ -140,10 +143,10 @@ private:
     void WireDrawingHistory();
     void CreateDrawingOptions();
     void RedrawDrawing();
-    // Puts a finished redraw into the right view as one undo step, unless
-    // the view has moved on.
-    void ShowRedrawnDrawing(const PixBitmap& drawing);
-    void ShowDrawingStep(const PixBitmap& drawing);
+    // Puts a finished redraw into the right view as one undo step (`step`,
+    // packed by the worker), unless the view has moved on.
+    void ShowRedrawnDrawing(const PixBitmap& drawing, UndoHistory::Packed step);
+    void ShowDrawingStep(const PixBitmap& drawing, UndoHistory::Packed step);
     // After an accepted Load: the history starts over from the loaded photo.
     void ResetDrawingHistory();
     // Asks `question` about a changed, unsaved drawing (Save, Discard,
@@ -160,6 +163,7 @@ private:
     UndoHistory undoHistory_;
     sketch::DrawingLook look_;
     DrawingPreview* preview_ = nullptr;
+    drawing_settings::LookSaver* lookSaver_ = nullptr;
     // Whether the first show has placed the window on its screen.
     bool placed_ = false;
 };

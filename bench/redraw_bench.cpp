@@ -41,7 +41,8 @@ void BM_Redraw(benchmark::State& state) {
     form.color_pencil->setChecked(state.range(1) != 0);
     sketch::DrawingLook look;
     look.style = sketch::kDrawingStyles[size_t(state.range(0))].style;
-    int threshold = 10;
+    // Kept across runs: the window keeps the last look it was given.
+    static int threshold = 10;
     // The user-interface thread's busy time: from each wake-up of its event
     // loop to its next wait.
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();

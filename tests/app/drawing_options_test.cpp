@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -328,7 +329,9 @@ private slots:
 
         // Back to the original look: the mode's own tone is no longer stored.
         form.DrawingOptions->Restore->click();
-        QCOMPARE(drawing_settings::LoadLook(), sketch::DrawingLook{});
+        QTRY_COMPARE(drawing_settings::LoadLook(), sketch::DrawingLook{});
+        QCOMPARE(QSettings(file, QSettings::IniFormat).allKeys(),
+                 (QStringList{"drawing/style", "drawing/threshold"}));
     }
 
     void aDamagedSettingsFileGivesTheOriginalLook() {
