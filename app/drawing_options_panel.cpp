@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/drawing_options_panel.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -11,17 +11,13 @@ namespace {
 constexpr int kMaxThreshold = 255;
 constexpr int kMaxTone = 100;
 
-// A slider with a spin box beside it, kept at the same value.
-QHBoxLayout* Pair(QSlider* slider, QSpinBox* box, int max) {
+// A slider and its spin box, kept at the same value.
+void Pair(QSlider* slider, QSpinBox* box, int max) {
     slider->setRange(0, max);
     box->setRange(0, max);
     slider->setMinimumWidth(200);
     QObject::connect(slider, &QSlider::valueChanged, box, &QSpinBox::setValue);
     QObject::connect(box, &QSpinBox::valueChanged, slider, &QSlider::setValue);
-    auto* row = new QHBoxLayout;
-    row->addWidget(slider, 1);
-    row->addWidget(box);
-    return row;
 }
 
 }  // namespace
@@ -57,19 +53,27 @@ DrawingOptionsPanel::DrawingOptionsPanel(QCheckBox* colorPencil, QWidget* parent
     Close->setAutoDefault(false);
     Restore->setAutoDefault(false);
 
-    auto* form = new QFormLayout;
-    form->addRow("Style:", Style);
-    form->addRow("Edge threshold:", Pair(Threshold, ThresholdValue, kMaxThreshold));
-    QHBoxLayout* toneRow = Pair(Tone, ToneValue, kMaxTone);
-    toneRow->addWidget(ToneNote);
-    form->addRow("Tone:", toneRow);
-    form->addRow("", ColorPencil);
+    // One grid, so that both sliders and both value boxes line up.
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Style:", this), 0, 0);
+    grid->addWidget(Style, 0, 1, 1, 3);
+    grid->addWidget(new QLabel("Edge threshold:", this), 1, 0);
+    grid->addWidget(Threshold, 1, 1);
+    grid->addWidget(ThresholdValue, 1, 2);
+    grid->addWidget(new QLabel("Tone:", this), 2, 0);
+    grid->addWidget(Tone, 2, 1);
+    grid->addWidget(ToneValue, 2, 2);
+    grid->addWidget(ToneNote, 2, 3);
+    grid->addWidget(ColorPencil, 3, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    Pair(Threshold, ThresholdValue, kMaxThreshold);
+    Pair(Tone, ToneValue, kMaxTone);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Restore);
     buttons->addStretch(1);
     buttons->addWidget(Close);
     auto* all = new QVBoxLayout(this);
-    all->addLayout(form);
+    all->addLayout(grid);
     all->addLayout(buttons);
 
     ShowLook();
