@@ -7,17 +7,16 @@
 #include <QEvent>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "app/handler_guard.h"
 #include "app/main_window.h"
 #include "app/save_prompt.h"
+#include "app/view_picture.h"
 
-namespace {
-
-ViewPicture PictureOf(TPixImage& view) {
+ViewPicture PictureOfBitmap(const PixBitmap* b, bool visible) {
     ViewPicture picture;
-    picture.visible = !view.isHidden();
-    const PixBitmap* b = view.HasBitmap();
+    picture.visible = visible;
     if (!b || !b->Data) return picture;
     picture.hasBitmap = true;
     picture.width = b->Width;
@@ -31,6 +30,12 @@ ViewPicture PictureOf(TPixImage& view) {
         picture.palette.assign(palette, palette + 256 * sizeof(RGBQUAD));
     }
     return picture;
+}
+
+namespace {
+
+ViewPicture PictureOf(TPixImage& view) {
+    return PictureOfBitmap(view.HasBitmap(), !view.isHidden());
 }
 
 // Puts a stored state back into the view. Since the last Load the view keeps
@@ -90,6 +95,11 @@ void TForm1::WireDrawingHistory() {
     connect(Sharpen, &QPushButton::clicked, this, observe);
     undoHistory_.OnStepsChanged = [this] { UpdateEditMenu(); };
     undoHistory_.Reset(PictureOf(*PixImage2));
+}
+
+void TForm1::ShowDrawingStep(const PixBitmap& drawing, UndoHistory::Packed step) {
+    Show(*PixImage2, PictureOfBitmap(&drawing, true));
+    undoHistory_.ObservePacked(std::move(step));
 }
 
 void TForm1::ResetDrawingHistory() {

@@ -76,6 +76,7 @@ TForm1::TForm1(const std::string& siteHost, QWidget* parent)
     CreateKeys();
     setAcceptDrops(true);
     WireDrawingHistory();
+    CreateDrawingOptions();
 
     PixDlgService1 = new TPixDlgService(this);
     PixDlgService1->setObjectName("PixDlgService1");

@@ -18,9 +18,19 @@
 #include "imaging/dialogs/pix_dlg_components.h"
 #include "imaging/dialogs/pix_dlg_service.h"
 #include "net/http.h"
+#include "sketch/drawing_look.h"
 #include "skin/qt/skin_data.h"
 
 class ActualSizeWindow;
+class DrawingOptionsPanel;
+class DrawingPreview;
+namespace drawing_settings {
+class LookSaver;
+}
+
+// An item with this property true takes no letter in its open menu, so that
+// the letter keeps choosing the item that had it first.
+inline constexpr char kNoItemLetter[] = "noItemLetter";
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -54,6 +64,14 @@ public:
     void Equalize1Click();
     void Button5Click();
     void SharpenClick();
+    // Sketch > Drawing options...: shows the options panel beside the window.
+    void Drawingoptions1Click();
+    // The look that Draw sketch, Equalize and the panel's redraws use. A new
+    // look is remembered and, while a drawing is shown, redraws it.
+    const sketch::DrawingLook& DrawingLook() const { return look_; }
+    void SetDrawingLook(const sketch::DrawingLook& look);
+    // Whether a redraw asked for is still to be shown.
+    bool RedrawPending() const;
     // Help > About Strakel: the version, the copyright, the licence and the
     // libraries linked.
     void About1Click();
@@ -99,6 +117,8 @@ public:
     QAction* Drawsketch1 = nullptr;
     QAction* Equalize1 = nullptr;
     QAction* Equalaze1 = nullptr;
+    QAction* Drawingoptions1 = nullptr;
+    DrawingOptionsPanel* DrawingOptions = nullptr;  // made on first use
     QMenu* Edit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
@@ -144,6 +164,12 @@ private:
     void FormClose();
     void UpdateCheck();
     void WireDrawingHistory();
+    void CreateDrawingOptions();
+    void RedrawDrawing();
+    // Puts a finished redraw into the right view as one undo step (`step`,
+    // packed by the worker), unless the view has moved on.
+    void ShowRedrawnDrawing(const PixBitmap& drawing, UndoHistory::Packed step);
+    void ShowDrawingStep(const PixBitmap& drawing, UndoHistory::Packed step);
     // After an accepted Load: the history starts over from the loaded photo.
     void ResetDrawingHistory();
     // Asks `question` about a changed, unsaved drawing (Save, Discard,
@@ -158,6 +184,9 @@ private:
     QString lastConfirmedFile_;
     QString lastConfirmedFilter_;
     UndoHistory undoHistory_;
+    sketch::DrawingLook look_;
+    DrawingPreview* preview_ = nullptr;
+    drawing_settings::LookSaver* lookSaver_ = nullptr;
     // Whether the first show has placed the window on its screen.
     bool placed_ = false;
 };

@@ -27,7 +27,9 @@ protected:
             return false;
         QAction* match = nullptr;
         for (QAction* action : menu_->actions()) {
-            if (!action->isVisible() || !action->isEnabled() || action->text().isEmpty()) continue;
+            if (!action->isVisible() || !action->isEnabled() || action->text().isEmpty() ||
+                action->property(kNoItemLetter).toBool())
+                continue;
             if (action->text()[0].toCaseFolded() != key->text()[0].toCaseFolded()) continue;
             if (match) return false;  // two items share the letter: leave it to the menu
             match = action;

@@ -9,7 +9,8 @@
 void TForm1::Drawsketch1Click() {
     ControlSketchImage work(Pixbackgnd), view(PixImage2);
     const sketch::PipelineResult result =
-        sketch::RenderEdges(work, view, PixImage1->BitmapWidth(), PixImage1->BitmapHeight());
+        sketch::RenderLines(work, view, PixImage1->BitmapWidth(), PixImage1->BitmapHeight(),
+                            look_.style, look_.threshold);
     if (!result.ok()) {
         ShowUserMessage(result.message);
         return;
@@ -21,7 +22,8 @@ void TForm1::Equalize1Click() {
     ControlSketchImage work(Pixbackgnd, &photoFileName_), view(PixImage2);
     const sketch::BlendMode mode =
         color_pencil->isChecked() ? sketch::BlendMode::kColorPencil : sketch::BlendMode::kPencil;
-    const sketch::PipelineResult result =
-        sketch::BlendPhoto(work, view, PixImage1->BitmapWidth(), PixImage1->BitmapHeight(), mode);
+    const int32_t w = PixImage1->BitmapWidth(), h = PixImage1->BitmapHeight();
+    sketch::PipelineResult result = sketch::BlendPhoto(work, view, w, h, mode, look_.ToneFor(mode));
+    if (result.ok()) result = sketch::StylePass(work, view, w, h, look_.style);
     if (!result.ok()) ShowUserMessage(result.message);
 }

@@ -76,6 +76,18 @@ bool UndoHistory::Observe(const ViewPicture& now) {
     return true;
 }
 
+bool UndoHistory::ObservePacked(Packed packed) {
+    if (SameShape(packed.header, current_.header) && packed.bytes == current_.bytes &&
+        packed.crc == current_.crc &&
+        (packed.data == current_.data || Unpack(current_).pixels == Unpack(packed).pixels))
+        return false;
+    packed.id = nextId_++;
+    undo_.push_back(std::exchange(current_, std::move(packed)));
+    if (undo_.size() > kMaxSteps) undo_.pop_front();
+    redo_.clear();
+    return true;
+}
+
 std::optional<ViewPicture> UndoHistory::Undo() {
     if (undo_.empty()) return std::nullopt;
     ViewPicture picture = Unpack(undo_.back());

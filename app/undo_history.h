@@ -65,6 +65,9 @@ public:
     };
     static Packed Pack(const ViewPicture& picture);
     static ViewPicture Unpack(const Packed& packed);
+    // Observe for a state packed elsewhere (off the user-interface thread),
+    // so that taking the step costs no compression here.
+    bool ObservePacked(Packed packed);
 
 private:
     Packed current_{};

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "imaging/engine/status_codes.h"
+#include "sketch/pencil_shading.h"
+#include "sketch/pencil_strokes.h"
 #include "sketch/sketch_pass.h"
 
 namespace sketch {
@@ -27,6 +29,24 @@ PipelineResult RenderEdges(SketchImage& work, SketchImage& view, int32_t width, 
     return view.Invert();
 }
 
+PipelineResult RenderStrokes(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                             int threshold) {
+    if (!view.HasPicture() || !work.HasPicture()) return Failed("Imges empty", pix::kInvalidBitmap);
+    if (auto r = work.ToTrueColor(); !r.ok()) return r;
+    if (auto r = view.ToTrueColor(); !r.ok()) return r;
+    if (auto r = work.Desaturate(); !r.ok()) return r;
+    PassRows rows;
+    if (auto r = work.TakeRows(&rows); !r.ok()) return r;
+    StrokePass(rows.rows, width, height, threshold);
+    return view.DrawBack(rows, width, height);
+}
+
+PipelineResult RenderLines(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                           DrawingStyle style, int threshold) {
+    return style == DrawingStyle::kPencil ? RenderStrokes(work, view, width, height, threshold)
+                                          : RenderEdges(work, view, width, height, threshold);
+}
+
 PipelineResult BlendPhoto(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
                           BlendMode mode) {
     return BlendPhoto(work, view, width, height, mode, DefaultTonePercent(mode));
@@ -48,6 +68,16 @@ PipelineResult BlendPhoto(SketchImage& work, SketchImage& view, int32_t width, i
     if (auto r = work.TakeRows(&workRows); !r.ok()) return r;
     if (auto r = view.TakeRows(&viewRows); !r.ok()) return r;
     BlendPass(workRows.rows, viewRows.rows, width, height, tonePercent);
+    return view.DrawBack(viewRows, width, height);
+}
+
+PipelineResult StylePass(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                         DrawingStyle style) {
+    if (style == DrawingStyle::kLines) return {};
+    PassRows workRows, viewRows;
+    if (auto r = work.TakeRows(&workRows); !r.ok()) return r;
+    if (auto r = view.TakeRows(&viewRows); !r.ok()) return r;
+    ShadingPass(workRows.rows, viewRows.rows, width, height);
     return view.DrawBack(viewRows, width, height);
 }
 

@@ -184,7 +184,7 @@ private slots:
         for (QAction* a : form.Help1->actions()) help << a->text();
         QCOMPARE(file, QStringList({"Load", "Save As", "", "Quit"}));
         QVERIFY(form.File1->actions()[2]->isSeparator());
-        QCOMPARE(sketch, QStringList({"Draw sketch", "Equalize", ""}));
+        QCOMPARE(sketch, QStringList({"Draw sketch", "Equalize", "", "Drawing options..."}));
         QCOMPARE(help, QStringList({"About Strakel"}));
 
         // About tells the version, the copyright and the licence.

@@ -40,6 +40,22 @@ TEST(UndoHistory, StepsGoBackAndForthInOrder) {
     EXPECT_FALSE(history.Redo());
 }
 
+// A state packed elsewhere is a step like an observed one, and no step when
+// it equals the current state.
+TEST(UndoHistory, StatesPackedElsewhereAreStepsToo) {
+    UndoHistory history;
+    history.Reset(Drawing(0));
+    EXPECT_FALSE(history.ObservePacked(UndoHistory::Pack(Drawing(0))));
+    EXPECT_TRUE(history.ObservePacked(UndoHistory::Pack(Drawing(5))));
+    EXPECT_FALSE(history.Observe(Drawing(5)));
+    EXPECT_TRUE(history.ObservePacked(UndoHistory::Pack(Drawing(5, false))));
+    EXPECT_EQ(history.UndoSteps(), 2u);
+    EXPECT_EQ(*history.Undo(), Drawing(5));
+    EXPECT_EQ(*history.Undo(), Drawing(0));
+    EXPECT_TRUE(history.ObservePacked(UndoHistory::Pack(Drawing(9))));
+    EXPECT_EQ(history.RedoSteps(), 0u);
+}
+
 TEST(UndoHistory, KeepsTheNewestStepsUpToItsLimit) {
     UndoHistory history;
     history.Reset(Drawing(0));
