@@ -66,6 +66,23 @@ bool GreyRow(const uint8_t* in, size_t columns, uint8_t* out) {
     return false;
 }
 
+// How far the photo's own level is stretched toward black: the level below
+// which its darkest 1 % lies, but no more than the range up to the level
+// above which its brightest 1 % lies, so that a photo of few tones keeps
+// them apart rather than turning dark, and at most kMaxDarkest, which bounds
+// the stretch.
+constexpr int kMaxDarkest = 128;
+int StretchLevel(const GreyHistogram& histogram) {
+    uint64_t pixels = 0;
+    for (uint64_t n : histogram) pixels += n;
+    int darkest = 0, brightest = 255;
+    for (uint64_t below = 0; darkest < 255; ++darkest)
+        if ((below += histogram[size_t(darkest)]) * 100 > pixels) break;
+    for (uint64_t above = 0; brightest > 0; --brightest)
+        if ((above += histogram[size_t(brightest)]) * 100 > pixels) break;
+    return std::clamp(std::min(darkest, brightest - darkest), 0, kMaxDarkest);
+}
+
 }  // namespace
 
 void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32_t height) {
@@ -92,10 +109,18 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
     // Half way from the photo's own level to the pencil model: the model alone
     // would lift the dark half of a half-dark photo to a light grey, the photo
     // alone would miss the model's wide white paper. Light levels are paper.
+    // The photo's own level is first stretched toward black (see
+    // StretchLevel), so that a photo without deep shadows still gets some
+    // dense graphite; white stays white and the stretch is linear, keeping the
+    // order and the proportions of its tones.
     const std::array<uint8_t, 256> model = PencilToneMap(histogram);
+    const int darkest = StretchLevel(histogram);
     std::array<uint8_t, 256> tone{};
-    for (size_t v = 0; v < 256; ++v)
-        tone[v] = v >= kPaperLevel ? 255 : static_cast<uint8_t>((model[v] + v + 1) / 2);
+    for (size_t v = 0; v < 256; ++v) {
+        const int span = 255 - darkest;
+        const int own = std::max(0, 255 - ((255 - int(v)) * 255 + span / 2) / span);
+        tone[v] = v >= kPaperLevel ? 255 : static_cast<uint8_t>((model[v] + own + 1) / 2);
+    }
     // How far a smooth area is lifted to white paper, in 1/16: fully from
     // kPaperLevel up, fading out over the 16 levels below.
     std::array<uint8_t, 256> lift{};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch/pencil_tone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,16 +36,40 @@ std::array<double, 256> ModelCdf() {
     return cdf;
 }
 
+// The photo's histogram with each level's count held to kClip times the mean
+// count of the levels in use, the excess spread evenly over those levels.
+// Matching the full histogram would stretch the few levels of a large flat
+// area (a sky, a grey ground) across most of the pencil tones and flatten the
+// differences between the other areas that the eye compares; the clip bounds
+// how steep the map may become.
+constexpr double kClip = 1.5;
+GreyHistogram ClippedHistogram(const GreyHistogram& photo, uint64_t pixels) {
+    uint64_t levels = 0;
+    for (uint64_t n : photo) levels += n != 0;
+    const auto limit = static_cast<uint64_t>(kClip * double(pixels) / double(levels)) + 1;
+    GreyHistogram clipped{};
+    uint64_t excess = 0;
+    for (size_t v = 0; v < 256; ++v) {
+        clipped[v] = std::min(photo[v], limit);
+        excess += photo[v] - clipped[v];
+    }
+    uint64_t given = 0;  // levels in use that got their share so far
+    for (size_t v = 0; v < 256; ++v)
+        if (photo[v]) clipped[v] += excess / levels + (given++ < excess % levels ? 1 : 0);
+    return clipped;
+}
+
 }  // namespace
 
-std::array<uint8_t, 256> PencilToneMap(const GreyHistogram& photo) {
+std::array<uint8_t, 256> PencilToneMap(const GreyHistogram& counted) {
     std::array<uint8_t, 256> map{};
     uint64_t pixels = 0;
-    for (uint64_t n : photo) pixels += n;
+    for (uint64_t n : counted) pixels += n;
     if (pixels == 0) {
         for (size_t v = 0; v < 256; ++v) map[v] = uint8_t(v);
         return map;
     }
+    const GreyHistogram photo = ClippedHistogram(counted, pixels);
     static const std::array<double, 256> model = ModelCdf();
     uint64_t below = 0;  // pixels up to and including the level
     size_t t = 0;

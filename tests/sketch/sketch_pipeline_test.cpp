@@ -400,6 +400,38 @@ TEST(DrawSketch, ShadingLeavesLightSmoothAreasPaperWhite) {
     }
 }
 
+// The tone follows the photo's own order and spacing of greys: a sky of one
+// level covering most of the photo does not push the other areas' tones
+// apart (nor together), and a photo without deep shadows still gets dense
+// graphite where it is darkest.
+TEST(DrawSketch, ShadingKeepsTheSpacingOfTonesUnderALargeFlatArea) {
+    // Four bands of 80, 110, 140 and 170 under a sky of 200 over 70 % of the
+    // photo; each band's mean after the shading.
+    constexpr int32_t kW = 64, kH = 200;
+    Bitmap photo(kW, kH, 24), shaded;
+    const int levels[] = {80, 110, 140, 170};
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            photo.set(x, y, Grey(uint8_t(y < 140 ? 200 : levels[(y - 140) / 15 % 4])));
+    sketch::DrawingLook look;
+    look.style = DrawingStyle::kShaded;
+    ASSERT_TRUE(DrawSketch(photo.ref(), BlendMode::kPencil, look, shaded.get()).ok());
+    double mean[4] = {};
+    for (int band = 0; band < 4; ++band) {
+        long sum = 0, n = 0;
+        for (int32_t y = 140 + 15 * band + 3; y < 140 + 15 * band + 12; ++y)
+            for (int32_t x = 4; x < kW - 4; ++x) sum += shaded.at(x, y).g, ++n;
+        mean[band] = double(sum) / double(n);
+    }
+    // Darkest band: dense graphite; the steps between bands about even.
+    EXPECT_LE(mean[0], 60.0);
+    for (int band = 0; band < 3; ++band) {
+        const double step = mean[band + 1] - mean[band];
+        EXPECT_GE(step, 20.0) << band;
+        EXPECT_LE(step, 60.0) << band;
+    }
+}
+
 // With colour pencil a red patch stays red under the shading: its chroma is
 // the photo's own, not dulled towards grey.
 TEST(DrawSketch, ShadingKeepsThePhotosColour) {
@@ -474,7 +506,7 @@ namespace {
 
 // Shaded drawings of the gradient photo (odd width, padded rows, paper, dark
 // and coloured areas) and of the smallest photos, byte for byte as the
-// straightforward per-pixel shading drew them.
+// straightforward per-pixel shading drew them with the clipped tone map.
 TEST(DrawSketch, ShadedDrawingsKeepTheirBytes) {
     struct Case {
         int32_t w, h;
@@ -482,14 +514,14 @@ TEST(DrawSketch, ShadedDrawingsKeepTheirBytes) {
         uint64_t digest;
     };
     const Case cases[] = {
-        {97, 61, BlendMode::kPencil, 13275899785607330127ull},
-        {97, 61, BlendMode::kColorPencil, 4075434359080569953ull},
+        {97, 61, BlendMode::kPencil, 9056276704982316814ull},
+        {97, 61, BlendMode::kColorPencil, 12374242420474906174ull},
         {1, 1, BlendMode::kPencil, 10824504308801971813ull},
         {1, 1, BlendMode::kColorPencil, 15316424904783285516ull},
-        {2, 3, BlendMode::kPencil, 17829662547539478021ull},
-        {2, 3, BlendMode::kColorPencil, 2789666538758046050ull},
-        {33, 17, BlendMode::kPencil, 9328526829156339705ull},
-        {33, 17, BlendMode::kColorPencil, 14074396314680898351ull},
+        {2, 3, BlendMode::kPencil, 1008807864247945857ull},
+        {2, 3, BlendMode::kColorPencil, 6772336643833509309ull},
+        {33, 17, BlendMode::kPencil, 3036925872988699754ull},
+        {33, 17, BlendMode::kColorPencil, 3876451727768539901ull},
     };
     const Bitmap gradient = GradientPhoto();
     for (const Case& tc : cases) {
