@@ -3,7 +3,7 @@
 # Draws docs/styles-contact-sheet.jpg: for each generated picture of
 # look_measure (landscape scene, studio, street, colour patches, grey chart),
 # the picture and its drawing in every style, grey and colour pencil, one row
-# each, scaled down. Prints look_measure's figures on the way. Needs
+# each, scaled down, every drawing labelled with what drew it. Prints look_measure's figures on the way. Needs
 # ImageMagick's montage; builds what it needs in build/bench (or $1).
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,7 +16,9 @@ trap 'rm -rf "$work"' EXIT
 set --
 for name in scene studio street colour chart; do
     for kind in photo lines shaded pencil color-shaded color-pencil; do
-        set -- "$@" "$work/$name-$kind.png"
+        label=$kind
+        [ "$kind" = photo ] && label=$name
+        set -- "$@" -label "$label" "$work/$name-$kind.png"
     done
 done
-montage -quality 88 -geometry 200x150+2+2 -tile 6x "$@" docs/styles-contact-sheet.jpg
+montage -quality 88 -geometry 200x150+2+2 -pointsize 13 -tile 6x "$@" docs/styles-contact-sheet.jpg

@@ -13,10 +13,10 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/make_scene" "$work/landscape.bmp" 360 240
 "$build/bench/make_scene" docs/gallery-photo.png 360 240
 sketch="$build/cli/strakel-sketch"
-"$sketch" -q -o docs/gallery-default.png "$work/landscape.bmp"
-"$sketch" -q --threshold 5 -o docs/gallery-threshold-5.png "$work/landscape.bmp"
-"$sketch" -q --tone 50 -o docs/gallery-tone-50.png "$work/landscape.bmp"
-"$sketch" -q --shading -o docs/gallery-shading.png "$work/landscape.bmp"
-"$sketch" -q --color --shading -o docs/gallery-color-shading.png "$work/landscape.bmp"
-"$sketch" -q --style pencil -o docs/gallery-pencil.png "$work/landscape.bmp"
-"$sketch" -q --color --style pencil -o docs/gallery-color-pencil.png "$work/landscape.bmp"
+"$sketch" -q -f -o docs/gallery-default.png "$work/landscape.bmp"
+"$sketch" -q -f --threshold 5 -o docs/gallery-threshold-5.png "$work/landscape.bmp"
+"$sketch" -q -f --tone 50 -o docs/gallery-tone-50.png "$work/landscape.bmp"
+"$sketch" -q -f --style shaded -o docs/gallery-shading.png "$work/landscape.bmp"
+"$sketch" -q -f --color --style shaded -o docs/gallery-color-shading.png "$work/landscape.bmp"
+"$sketch" -q -f --style pencil -o docs/gallery-pencil.png "$work/landscape.bmp"
+"$sketch" -q -f --color --style pencil -o docs/gallery-color-pencil.png "$work/landscape.bmp"
