@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/large_photos.h"
 #include "imaging/engine/status_codes.h"
 #include "platform/device_context.h"
 #include "platform/qt/message_box.h"
@@ -55,6 +56,9 @@ sketch::PipelineResult ControlSketchImage::DrawBack(const sketch::PassRows& rows
 }
 
 sketch::PipelineResult ControlSketchImage::Reload() {
-    if (photoFileName_) control_->Load(*photoFileName_, 0, 0, 1);
+    if (!photoFileName_) return {};
+    control_->Load(*photoFileName_, 0, 0, 1);
+    if (reduce_ && !ReducePhoto(*control_))
+        return sketch::Failed("Not enough memory to reduce the photo", pix::kNoMemory);
     return {};
 }

@@ -12,8 +12,10 @@
 class ControlSketchImage final : public sketch::SketchImage {
 public:
     // `photoFileName` is what Reload loads (the work image); may be null.
-    explicit ControlSketchImage(TPixImage* control, const std::string* photoFileName = nullptr)
-        : control_(control), photoFileName_(photoFileName) {}
+    // With `reduce`, the reloaded photo is reduced as Load reduced it.
+    explicit ControlSketchImage(TPixImage* control, const std::string* photoFileName = nullptr,
+                                bool reduce = false)
+        : control_(control), photoFileName_(photoFileName), reduce_(reduce) {}
 
     bool HasPicture() const override;
     sketch::PipelineResult ToTrueColor() override;
@@ -29,4 +31,5 @@ public:
 private:
     TPixImage* control_;
     const std::string* photoFileName_;
+    bool reduce_;
 };

@@ -32,6 +32,7 @@ QPoint PanelPosition(const QRect& window, const QSize& panel, const QRect& scree
 
 void TForm1::CreateDrawingOptions() {
     look_ = drawing_settings::LoadLook();
+    largePhotos_ = drawing_settings::LoadLargePhotos();
     lookSaver_ = new drawing_settings::LookSaver(this);
 
     Drawingoptions1 = Sketch1->addAction("Drawing options...");
@@ -66,6 +67,10 @@ void TForm1::Drawingoptions1Click() {
         DrawingOptions->LookChanged = [this](const sketch::DrawingLook& look) {
             RunHandler([&] { SetDrawingLook(look); });
         };
+        DrawingOptions->SetLargePhotos(largePhotos_);
+        DrawingOptions->LargePhotosChanged = [this](LargePhotos choice) {
+            RunHandler([&] { SetLargePhotoChoice(choice); });
+        };
         DrawingOptions->adjustSize();
         const QScreen* s = screen();
         DrawingOptions->move(PanelPosition(frameGeometry(), DrawingOptions->frameGeometry().size(),
@@ -82,6 +87,13 @@ void TForm1::SetDrawingLook(const sketch::DrawingLook& look) {
     if (DrawingOptions) DrawingOptions->SetLook(look_);
     lookSaver_->Save(look_);
     RedrawDrawing();
+}
+
+void TForm1::SetLargePhotoChoice(LargePhotos choice) {
+    if (choice == largePhotos_) return;
+    largePhotos_ = choice;
+    if (DrawingOptions) DrawingOptions->SetLargePhotos(choice);
+    drawing_settings::SaveLargePhotos(choice);
 }
 
 bool TForm1::RedrawPending() const {

@@ -46,6 +46,10 @@ DrawingOptionsPanel::DrawingOptionsPanel(QCheckBox* colorPencil, QWidget* parent
     ToneNote->setObjectName("ToneNote");
     ColorPencil = new QCheckBox("color pencil", this);
     ColorPencil->setObjectName("ColorPencil");
+    LargePhotosChoice = new QComboBox(this);
+    LargePhotosChoice->setObjectName("LargePhotos");
+    for (const LargePhotosEntry& e : kLargePhotosChoices)
+        LargePhotosChoice->addItem(QString::fromUtf8(e.text.data(), qsizetype(e.text.size())));
     Restore = new QPushButton("Restore the original look", this);
     Restore->setObjectName("Restore");
     Close = new QPushButton("Close", this);
@@ -65,6 +69,8 @@ DrawingOptionsPanel::DrawingOptionsPanel(QCheckBox* colorPencil, QWidget* parent
     grid->addWidget(ToneValue, 2, 2);
     grid->addWidget(ToneNote, 2, 3);
     grid->addWidget(ColorPencil, 3, 1, 1, 3);
+    grid->addWidget(new QLabel("Large photos:", this), 4, 0);
+    grid->addWidget(LargePhotosChoice, 4, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     Pair(Threshold, ThresholdValue, kMaxThreshold);
     Pair(Tone, ToneValue, kMaxTone);
@@ -101,6 +107,10 @@ DrawingOptionsPanel::DrawingOptionsPanel(QCheckBox* colorPencil, QWidget* parent
         ShowLook();
         Changed();
     });
+    connect(LargePhotosChoice, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0 || i >= int(kLargePhotosChoices.size())) return;
+        if (LargePhotosChanged) LargePhotosChanged(kLargePhotosChoices[size_t(i)].choice);
+    });
     connect(Close, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -112,6 +122,12 @@ sketch::BlendMode DrawingOptionsPanel::Mode() const {
 void DrawingOptionsPanel::SetLook(const sketch::DrawingLook& look) {
     look_ = look;
     ShowLook();
+}
+
+void DrawingOptionsPanel::SetLargePhotos(LargePhotos choice) {
+    const QSignalBlocker block(LargePhotosChoice);
+    for (size_t i = 0; i < kLargePhotosChoices.size(); ++i)
+        if (kLargePhotosChoices[i].choice == choice) LargePhotosChoice->setCurrentIndex(int(i));
 }
 
 void DrawingOptionsPanel::ShowLook() {

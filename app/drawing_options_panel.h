@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DrawingOptionsPanel: the non-modal "Drawing options" dialog beside the main
 // window: the style, the edge threshold, the tone, the window's color pencil
-// box mirrored, and the way back to the original look.
+// box mirrored, the way back to the original look, and what Load does with
+// large photos.
 #pragma once
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <functional>
 
+#include "app/large_photos.h"
 #include "sketch/drawing_look.h"
 
 class DrawingOptionsPanel : public QDialog {
@@ -30,6 +32,11 @@ public:
     // Called with the new look after each change the user makes.
     std::function<void(const sketch::DrawingLook&)> LookChanged;
 
+    // Shows `choice`; calls no LargePhotosChanged.
+    void SetLargePhotos(LargePhotos choice);
+    // Called with the user's new choice.
+    std::function<void(LargePhotos)> LargePhotosChanged;
+
     QComboBox* Style = nullptr;
     QSlider* Threshold = nullptr;
     QSpinBox* ThresholdValue = nullptr;
@@ -37,6 +44,7 @@ public:
     QSpinBox* ToneValue = nullptr;
     QLabel* ToneNote = nullptr;  // "default" while the mode's own tone is used
     QCheckBox* ColorPencil = nullptr;
+    QComboBox* LargePhotosChoice = nullptr;
     QPushButton* Restore = nullptr;
     QPushButton* Close = nullptr;
 

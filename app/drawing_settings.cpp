@@ -12,6 +12,7 @@ namespace {
 constexpr char kStyleKey[] = "drawing/style";
 constexpr char kThresholdKey[] = "drawing/threshold";
 constexpr char kToneKey[] = "drawing/tone";
+constexpr char kLargePhotosKey[] = "photos/large";
 
 constexpr int kMaxThreshold = 255;
 constexpr int kMaxTone = 100;
@@ -51,6 +52,21 @@ void SaveLook(const sketch::DrawingLook& look) {
         s.setValue(kToneKey, *look.tonePercent);
     else
         s.remove(kToneKey);
+}
+
+LargePhotos LoadLargePhotos() {
+    const QSettings s(SettingsFile(), QSettings::IniFormat);
+    const std::string key = s.value(kLargePhotosKey).toString().toStdString();
+    for (const LargePhotosEntry& e : kLargePhotosChoices)
+        if (e.key == key) return e.choice;
+    return LargePhotos::kRefuse;
+}
+
+void SaveLargePhotos(LargePhotos choice) {
+    QSettings s(SettingsFile(), QSettings::IniFormat);
+    for (const LargePhotosEntry& e : kLargePhotosChoices)
+        if (e.choice == choice)
+            s.setValue(kLargePhotosKey, QString::fromUtf8(e.key.data(), qsizetype(e.key.size())));
 }
 
 LookSaver::LookSaver(QObject* parent) : QObject(parent) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing look that the window remembers between runs, in the user's
-// settings file under the XDG config folder.
+// The drawing look and the large-photo choice that the window remembers
+// between runs, in the user's settings file under the XDG config folder.
 #pragma once
 
 #include <QObject>
@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "app/large_photos.h"
 #include "sketch/drawing_look.h"
 
 namespace drawing_settings {
@@ -20,6 +21,10 @@ QString SettingsFile();
 // default one.
 sketch::DrawingLook LoadLook();
 void SaveLook(const sketch::DrawingLook& look);
+
+// The remembered large-photo choice; Refuse when missing or unknown.
+LargePhotos LoadLargePhotos();
+void SaveLargePhotos(LargePhotos choice);
 
 // Saves the last look it is given once the changes pause, and at the latest
 // when it is destroyed: a dragged slider writes the file once, not at every

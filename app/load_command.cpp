@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Load: picks a photo, measures it from its file header, refuses it
-// when both sides exceed 1024 pixels, and otherwise loads it into the work
+// when both sides exceed 1024 pixels (unless large photos are reduced or taken
+// at full size, up to 100 megapixels), and otherwise loads it into the work
 // image and both views. A photo named on the command line or dropped on the
 // window takes the same road, as if it had been chosen in the dialog. A photo
 // that cannot be read is reported and changes nothing; a changed, unsaved
@@ -12,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/save_prompt.h"
+#include "app/wait_cursor.h"
 #include "imaging/control/status/status_message.h"
 #include "imaging/engine/status_codes.h"
 #include "platform/qt/message_box.h"
@@ -69,31 +71,41 @@ void TForm1::LoadConfirmedPhoto() {
     // work image keeps the photo that the views show. A file whose header
     // cannot be read passes and is reported by the trial load below.
     const sketch::PhotoSize size = sketch::ReadPhotoSize(f);
-    if (sketch::PhotoTooLarge(size.width, size.height)) {
-        ShowUserMessage(sketch::kPhotoTooLargeMessage);
+    if (const std::string refusal = LargePhotoRefusal(largePhotos_, size.width, size.height);
+        !refusal.empty()) {
+        ShowUserMessage(refusal);
         return;
     }
-    // A trial load first, so that a photo that cannot be read changes
-    // nothing, and the question about an unsaved drawing comes only before a
-    // photo that will replace it.
+    const bool reduce = ReducesPhoto(largePhotos_, size.width, size.height);
+    // The photo is decoded (and reduced) once, into a control of its own, so
+    // that a photo that cannot be read changes nothing and the question about
+    // an unsaved drawing comes only before a photo that will replace it. The
+    // three controls then take copies of it.
+    TPixImage photo;
+    int32_t status = pix::kSuccess;
     {
-        TPixImage trial;
-        const int32_t status = trial.Load(f, 0, 0, 1);
-        if (status != pix::kSuccess) {
-            ShowUserMessage(CannotLoadMessage(f, status));
-            return;
-        }
+        const WaitCursor wait;
+        status = photo.Load(f, 0, 0, 1);
+        if (status == pix::kSuccess && reduce && !ReducePhoto(photo)) status = pix::kNoMemory;
+    }
+    if (status != pix::kSuccess) {
+        ShowUserMessage(CannotLoadMessage(f, status));
+        return;
     }
     if (!MayDiscardDrawing(kSaveBeforeLoadingText)) return;
 
-    const int32_t status = Pixbackgnd->Load(f, 0, 0, 1);
-    PixImage1->Load(f, 0, 0, 1);
-    PixImage2->Load(f, 0, 0, 1);
+    {
+        const WaitCursor wait;
+        status = Pixbackgnd->LoadCopy(photo);
+        PixImage1->LoadCopy(photo);
+        PixImage2->LoadCopy(photo);
+    }
     PixImage2->setVisible(false);
     photoFileName_ = f;
+    photoReduced_ = reduce;
     ResetDrawingHistory();
     ShowPhotoInTitle();
-    // Only a file changed or removed since the trial gets here.
+    // Only memory running out while the copies are taken gets here.
     if (status != pix::kSuccess) ShowUserMessage(CannotLoadMessage(f, status));
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "app/large_photos.h"
 #include "app/undo_history.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/dialogs/pix_dlg_components.h"
@@ -70,6 +71,11 @@ public:
     // look is remembered and, while a drawing is shown, redraws it.
     const sketch::DrawingLook& DrawingLook() const { return look_; }
     void SetDrawingLook(const sketch::DrawingLook& look);
+    // What Load does with a photo whose both sides exceed 1024 pixels;
+    // remembered between runs. The photo on show keeps the choice it was
+    // loaded with.
+    LargePhotos LargePhotoChoice() const { return largePhotos_; }
+    void SetLargePhotoChoice(LargePhotos choice);
     // Whether a redraw asked for is still to be shown.
     bool RedrawPending() const;
     // Help > About Strakel: the version, the copyright, the licence and the
@@ -179,6 +185,10 @@ private:
 
     std::string siteHost_;
     std::string photoFileName_;
+    // Whether the photo of PhotoFileName was reduced at Load, so that every
+    // reload reduces it the same way.
+    bool photoReduced_ = false;
+    LargePhotos largePhotos_ = LargePhotos::kRefuse;
     // What the open dialog remembers between uses: the last confirmed name and
     // filter entry.
     QString lastConfirmedFile_;

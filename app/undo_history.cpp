@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/undo_history.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -28,12 +30,16 @@ UndoHistory::Packed UndoHistory::Pack(const ViewPicture& picture) {
     packed.header.pixels.shrink_to_fit();
     packed.bytes = picture.pixels.size();
     packed.crc = Crc(picture.pixels);
-    uLongf size = compressBound(uLong(picture.pixels.size()));
-    packed.data.resize(size);
-    // The fastest level: a drawing's white paper packs tightly at any level.
-    if (compress2(packed.data.data(), &size, picture.pixels.data(), uLong(picture.pixels.size()),
-                  Z_BEST_SPEED) != Z_OK)
-        throw std::runtime_error("Out of memory for the undo history");
+    // A zlib stream at the fastest level, written by libdeflate, which packs
+    // several times faster than zlib itself; zlib reads it back.
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
+    if (!compressor) throw std::runtime_error("Out of memory for the undo history");
+    packed.data.resize(libdeflate_zlib_compress_bound(compressor.get(), picture.pixels.size()));
+    const size_t size =
+        libdeflate_zlib_compress(compressor.get(), picture.pixels.data(), picture.pixels.size(),
+                                 packed.data.data(), packed.data.size());
+    if (size == 0) throw std::runtime_error("Out of memory for the undo history");
     packed.data.resize(size);
     packed.data.shrink_to_fit();
     return packed;
@@ -41,6 +47,10 @@ UndoHistory::Packed UndoHistory::Pack(const ViewPicture& picture) {
 
 ViewPicture UndoHistory::Unpack(const Packed& packed) {
     ViewPicture picture = packed.header;
+    if (packed.raw) {
+        picture.pixels = packed.data;
+        return picture;
+    }
     const size_t bytes = packed.bytes;
     picture.pixels.resize(bytes);
     uLongf size = uLongf(bytes);
@@ -51,10 +61,17 @@ ViewPicture UndoHistory::Unpack(const Packed& packed) {
     return picture;
 }
 
-void UndoHistory::Reset(const ViewPicture& now) {
+void UndoHistory::Reset(ViewPicture now) {
     undo_.clear();
     redo_.clear();
-    current_ = Pack(now);
+    current_ = Packed{};
+    current_.bytes = now.pixels.size();
+    current_.crc = Crc(now.pixels);
+    current_.data = std::move(now.pixels);
+    current_.raw = true;
+    current_.header = std::move(now);
+    current_.header.pixels.clear();
+    current_.header.pixels.shrink_to_fit();
     current_.id = nextId_++;
     savedId_ = current_.id;
     if (OnStepsChanged) OnStepsChanged();
@@ -79,7 +96,8 @@ bool UndoHistory::Observe(const ViewPicture& now) {
 bool UndoHistory::ObservePacked(Packed packed) {
     if (SameShape(packed.header, current_.header) && packed.bytes == current_.bytes &&
         packed.crc == current_.crc &&
-        (packed.data == current_.data || Unpack(current_).pixels == Unpack(packed).pixels))
+        ((packed.raw == current_.raw && packed.data == current_.data) ||
+         Unpack(current_).pixels == Unpack(packed).pixels))
         return false;
     packed.id = nextId_++;
     undo_.push_back(std::exchange(current_, std::move(packed)));

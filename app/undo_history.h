@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history of the right view: each state that the drawing passed
-// through since the last Load, kept zlib-compressed (a drawing is mostly
+// through since the last Load, kept as zlib streams (a drawing is mostly
 // paper), with the redo steps and which state was last saved. No Qt.
 #pragma once
 
@@ -33,7 +33,10 @@ public:
     static constexpr size_t kMaxSteps = 20;
 
     // Starts over from `now`, which counts as saved (nothing to lose yet).
-    void Reset(const ViewPicture& now);
+    // `now` is kept as it is, uncompressed: after a Load it is the photo,
+    // which packs slowly and poorly, and Load has to be quick also for large
+    // photos.
+    void Reset(ViewPicture now);
     // Takes `now` as the view's state after a command. A state unlike the
     // current one becomes a new step and clears the redo steps; true then.
     bool Observe(const ViewPicture& now);
@@ -58,7 +61,8 @@ public:
     // A picture packed as the history keeps it, and back.
     struct Packed {
         ViewPicture header;         // every field but the pixels
-        std::vector<uint8_t> data;  // the pixels, zlib-compressed
+        std::vector<uint8_t> data;  // the pixels, zlib-compressed unless `raw`
+        bool raw = false;           // data holds the pixels as they are
         size_t bytes = 0;           // the pixels' size unpacked
         uint32_t crc = 0;           // CRC-32 of the pixels unpacked
         uint64_t id = 0;            // which state this is

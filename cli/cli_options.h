@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "sketch/drawing_look.h"
+#include "sketch/photo_size_rule.h"
 
 namespace cli {
 
-// --any-size lifts the window's size rule up to this many pixels: a larger
-// photo would need several gigabytes on its way through the drawing.
-constexpr int64_t kAnySizeMaxPixels = 100'000'000;
+// --any-size lifts the window's size rule up to this many pixels.
+constexpr int64_t kAnySizeMaxPixels = sketch::kMaxLargePhotoPixels;
 
 struct CliOptions {
     bool help = false;

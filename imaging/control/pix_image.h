@@ -54,6 +54,12 @@ public:
     // File load.
     int32_t Load(const std::string& fileName, int32_t bitsPerPixel, int32_t page, int32_t pages);
     const std::string& FileName() const { return fileName_; }
+    // Takes a copy of `source`'s picture as if this control had loaded the
+    // same file as its one page: the file name, geometry and screen values
+    // come along, and nothing is decoded again. kNoMemory, with the control
+    // left empty, when the copy does not fit; kInvalidBitmap for a source
+    // without a picture.
+    int32_t LoadCopy(const TPixImage& source);
     // The JBIG2 record handed to the engine at the next Load; the setters only
     // store.
     const PixJBIG2Options& JBIG2Options() const { return jbig2_; }

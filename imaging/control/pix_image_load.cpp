@@ -106,6 +106,42 @@ int32_t TPixImage::Load(const std::string& fileName, int32_t bitsPerPixel, int32
     return status;
 }
 
+int32_t TPixImage::LoadCopy(const TPixImage& source) {
+    ClearImage();
+    int32_t status = pix::kInvalidBitmap;
+    if (const PixBitmap* from = source.ShownBitmap()) {
+        PixBitmap copy{};
+        status = P_CopyBitmap(&copy, from, sizeof copy) == pix::kSuccess ? pix::kSuccess
+                                                                         : pix::kNoMemory;
+        if (status == pix::kSuccess) status = P_CreateBitmapList(&list_);
+        if (status == pix::kSuccess)
+            status = P_InsertBitmapListItem(list_, UINT32_MAX, &copy, sizeof copy);
+        if (status == pix::kSuccess) {
+            bitmap_ = copy;
+            imageAllocated_ = true;
+            fileName_ = source.fileName_;
+            screenWidth_ = source.screenWidth_;
+            screenHeight_ = source.screenHeight_;
+            screenBits_ = source.screenBits_;
+            std::memcpy(screenPalette_, source.screenPalette_, sizeof screenPalette_);
+            screenBackground_ = source.screenBackground_;
+            screenBackgroundIsIndex_ = source.screenBackgroundIsIndex_;
+            screenLoops_ = source.screenLoops_;
+        } else {
+            P_FreeBitmap(&copy);
+            if (list_) {
+                P_DestroyBitmapList(list_);
+                list_ = nullptr;
+            }
+            ResetDescriptor();
+        }
+    }
+    lastStatus_ = status;
+    BitmapChanged();
+    layout_.ResetOrigin();
+    return status;
+}
+
 int32_t TPixImage::LoadPages(const std::string& fileName, int32_t bitsPerPixel, int32_t page,
                              int32_t pages) {
     PixLoadOptions options{};
