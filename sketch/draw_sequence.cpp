@@ -14,15 +14,25 @@ PipelineResult Failed(std::string message, int32_t status) {
     return PipelineResult{status, std::move(message)};
 }
 
-PipelineResult RenderEdges(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
-                           int threshold) {
+namespace {
+
+// The start of both kinds of lines: both images 24-bit, `work` grey and its
+// rows taken for the pass.
+PipelineResult GreyWorkRows(SketchImage& work, SketchImage& view, PassRows* rows) {
     if (!view.HasPicture() || !work.HasPicture()) return Failed("Imges empty", pix::kInvalidBitmap);
     if (auto r = work.ToTrueColor(); !r.ok()) return r;
     if (auto r = view.ToTrueColor(); !r.ok()) return r;
     if (auto r = work.Desaturate(); !r.ok()) return r;
+    return work.TakeRows(rows);
+}
+
+}  // namespace
+
+PipelineResult RenderEdges(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
+                           int threshold) {
     {
         PassRows rows;
-        if (auto r = work.TakeRows(&rows); !r.ok()) return r;
+        if (auto r = GreyWorkRows(work, view, &rows); !r.ok()) return r;
         SketchPass(rows.rows, width, height, threshold);
         if (auto r = view.DrawBack(rows, width, height); !r.ok()) return r;
     }
@@ -31,12 +41,8 @@ PipelineResult RenderEdges(SketchImage& work, SketchImage& view, int32_t width, 
 
 PipelineResult RenderStrokes(SketchImage& work, SketchImage& view, int32_t width, int32_t height,
                              int threshold) {
-    if (!view.HasPicture() || !work.HasPicture()) return Failed("Imges empty", pix::kInvalidBitmap);
-    if (auto r = work.ToTrueColor(); !r.ok()) return r;
-    if (auto r = view.ToTrueColor(); !r.ok()) return r;
-    if (auto r = work.Desaturate(); !r.ok()) return r;
     PassRows rows;
-    if (auto r = work.TakeRows(&rows); !r.ok()) return r;
+    if (auto r = GreyWorkRows(work, view, &rows); !r.ok()) return r;
     StrokePass(rows.rows, width, height, threshold);
     return view.DrawBack(rows, width, height);
 }

@@ -155,34 +155,12 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
         const uint8_t* mid = grey[1].data() + 1;
         uint8_t* v = view.Row(r);
         const size_t tileRow = size_t(r & (kPencilTextureSide - 1)) * kPencilTextureSide;
-        // A grey photo row over a grey drawing row (the pencil drawing) has no
-        // colour to carry: the drawn levels go straight into a plane.
-        if (greyPhoto[1] && GreyPlane(v, columns, drawn.data())) {
-            for (size_t c = 0; c < columns; ++c) {
-                const int g = mid[c];
-                const uint8_t j = tone[size_t(g)];
-                int y = drawn[c];
-                if (j != 255) {
-                    const uint32_t t = table.At(j, tileRow + (c & (kPencilTextureSide - 1)));
-                    y = static_cast<int>((uint32_t(y) * t + 127) / 255);
-                }
-                if (lift[size_t(g)]) {
-                    const int low = std::min({lo[c], lo[c + 1], lo[c + 2]});
-                    const int high = std::max({hi[c], hi[c + 1], hi[c + 2]});
-                    if (high - low <= kSmoothRange) y += ((255 - y) * lift[size_t(g)] + 8) / 16;
-                }
-                drawn[c] = static_cast<uint8_t>(y);
-            }
-            SpreadPlane(drawn.data(), v, columns);
-            std::swap(grey[0], grey[1]), std::swap(greyPhoto[0], greyPhoto[1]);
-            std::swap(grey[1], grey[2]), std::swap(greyPhoto[1], greyPhoto[2]);
-            continue;
-        }
-        for (size_t c = 0; c < columns; ++c, v += 3) {
-            const uint8_t* p = in + 3 * c;
+        // The drawn level `y` of column c under the tone of the photo there:
+        // the texture at that tone multiplied in, and a smooth light area
+        // lifted toward paper white.
+        auto shade = [&](size_t c, int y) {
             const int g = mid[c];
             const uint8_t j = tone[size_t(g)];
-            int y = GreyLevel(v);  // the drawing's own level
             if (j != 255) {
                 const uint32_t t = table.At(j, tileRow + (c & (kPencilTextureSide - 1)));
                 y = static_cast<int>((uint32_t(y) * t + 127) / 255);
@@ -192,6 +170,23 @@ void ShadingPass(const DibRows& photo, const DibRows& view, int32_t width, int32
                 const int high = std::max({hi[c], hi[c + 1], hi[c + 2]});
                 if (high - low <= kSmoothRange) y += ((255 - y) * lift[size_t(g)] + 8) / 16;
             }
+            return y;
+        };
+        // A grey photo row over a grey drawing row (the pencil drawing) has no
+        // colour to carry: the drawn levels go straight into a plane.
+        if (greyPhoto[1] && GreyPlane(v, columns, drawn.data())) {
+            for (size_t c = 0; c < columns; ++c) {
+                drawn[c] = static_cast<uint8_t>(shade(c, drawn[c]));
+            }
+            SpreadPlane(drawn.data(), v, columns);
+            std::swap(grey[0], grey[1]), std::swap(greyPhoto[0], greyPhoto[1]);
+            std::swap(grey[1], grey[2]), std::swap(greyPhoto[1], greyPhoto[2]);
+            continue;
+        }
+        for (size_t c = 0; c < columns; ++c, v += 3) {
+            const uint8_t* p = in + 3 * c;
+            const int g = mid[c];
+            const int y = shade(c, GreyLevel(v));  // from the drawing's own level
             // The photo's colour around the drawn level: its channels' offsets
             // from its grey, shrunk together where they would leave 0..255.
             int o0 = p[0] - g, o1 = p[1] - g, o2 = p[2] - g;
