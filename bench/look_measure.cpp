@@ -17,6 +17,7 @@
 
 #include "bench/bench_photo.h"
 #include "imaging/engine/file_load.h"
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/pix_bitmap.h"
 #include "imaging/engine/status_codes.h"
 #include "sketch/sketch_pipeline.h"
@@ -34,7 +35,7 @@ struct Picture {
 };
 
 int Luma(const uint8_t* p) {
-    return (114 * p[0] + 587 * p[1] + 299 * p[2] + 500) / 1000;
+    return pix::GreyOfBgr(p);
 }
 int Chroma(const uint8_t* p) {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});

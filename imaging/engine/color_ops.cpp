@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_callback.h"
 #include "imaging/engine/status_codes.h"
 
@@ -30,11 +31,6 @@ int64_t RoundPerMille(int64_t n) {
 
 uint8_t Clamp(int64_t v) {
     return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
-}
-
-uint8_t Grey(uint8_t blue, uint8_t green, uint8_t red) {
-    const uint32_t weighted = 299u * red + 587u * green + 114u * blue + 500u;
-    return static_cast<uint8_t>(weighted / 1000u);
 }
 
 // Calls `work(firstRow, endRow)` band by band and reports the share of rows
@@ -78,7 +74,7 @@ int32_t ApplyByteMap(PixBitmap* b, const ByteMap& map) {
 
 // One pixel's new channels for a saturation factor of (1000 + change) / 1000.
 void Saturate(uint8_t& blue, uint8_t& green, uint8_t& red, int64_t factor) {
-    const int64_t grey = Grey(blue, green, red);
+    const int64_t grey = pix::GreyLevel(red, green, blue);
     blue = Clamp(grey + RoundPerMille((blue - grey) * factor));
     green = Clamp(grey + RoundPerMille((green - grey) * factor));
     red = Clamp(grey + RoundPerMille((red - grey) * factor));
@@ -103,7 +99,7 @@ int32_t P_ChangeBitmapSaturation(PixBitmap* b, int32_t change) {
             if (factor == 0) {
                 // All colour removed: every channel becomes the grey.
                 for (int32_t x = 0; x < b->Width; ++x, p += 3)
-                    p[0] = p[1] = p[2] = Grey(p[0], p[1], p[2]);
+                    p[0] = p[1] = p[2] = pix::GreyOfBgr(p);
             } else {
                 for (int32_t x = 0; x < b->Width; ++x, p += 3) Saturate(p[0], p[1], p[2], factor);
             }
