@@ -86,8 +86,8 @@ std::optional<int> ReadListedPhotos(cli::CliOptions* options) {
             return kExitFailed;
         }
     }
-    const std::string error = cli::ReadPhotoList(name == "-" ? std::cin : file, &options->photos,
-                                                 options->nullSeparated);
+    const std::string error =
+        cli::ReadPhotoList(name == "-" ? std::cin : file, &options->photos, options->nullSeparated);
     if (!error.empty()) return UsageError("list " + cli::PrintableName(name) + ": " + error);
     if (std::string count = cli::PhotoCountError(*options); !count.empty())
         return UsageError(count);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin/skin_container.h"
 
-#include "imaging/engine/codecs/ascii_case.h"
-
 #include <stdexcept>
+
+#include "imaging/engine/codecs/ascii_case.h"
 
 namespace skin {
 namespace {

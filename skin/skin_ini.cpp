@@ -38,7 +38,6 @@ std::optional<int32_t> ParseHex(std::string_view digits) {
 
 }  // namespace
 
-
 std::optional<int32_t> ParseNumber(std::string_view text) {
     if (!text.empty() && text[0] == '$') return ParseHex(text.substr(1));
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -79,7 +78,6 @@ Rgb ParseColour(std::string_view text) {
     }
     return Rgb{parts[0], parts[1], parts[2]};
 }
-
 
 SkinIni SkinIni::Parse(std::span<const uint8_t> text) {
     SkinIni ini;

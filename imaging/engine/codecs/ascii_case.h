@@ -26,5 +26,6 @@ inline std::string AsciiLowered(std::string_view text) {
 }
 
 static_assert(EqualIgnoringAsciiCase("Button.Radio", "BUTTON.radio") &&
-              !EqualIgnoringAsciiCase("COLOUR", "COLOURS") && !EqualIgnoringAsciiCase("\xC4", "\xE4"));
+              !EqualIgnoringAsciiCase("COLOUR", "COLOURS") &&
+              !EqualIgnoringAsciiCase("\xC4", "\xE4"));
 }  // namespace pix

@@ -90,8 +90,7 @@ private:
         if (const int32_t s = ReadHeaders(&header); s != kSuccess) return s;
         if (!IsStoredDepth(bpp_)) return kInvalidBitsPerPixel;
         size_t paletteStart = kFileHeaderBytes + header.size;
-        if (const int32_t s = ReadCompression(header.size, &paletteStart); s != kSuccess)
-            return s;
+        if (const int32_t s = ReadCompression(header.size, &paletteStart); s != kSuccess) return s;
         SetUsualMasks();
 
         const int32_t outBits = bpp_ <= 8 ? 8 : 24;
@@ -100,8 +99,7 @@ private:
             return s;
         width_ = static_cast<int32_t>(header.width);
         height_ = static_cast<int32_t>(header.height);
-        if (const int32_t s = FindPixels(header.pixelOffset, paletteStart); s != kSuccess)
-            return s;
+        if (const int32_t s = FindPixels(header.pixelOffset, paletteStart); s != kSuccess) return s;
 
         *info = ImageInfo{};
         info->format = kFormatBmp;

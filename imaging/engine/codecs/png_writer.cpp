@@ -23,7 +23,6 @@ png_uint_32 PhysDots(int32_t dpi) {
     return png_uint_32(std::max(0, DotsPerMeter(dpi)));
 }
 
-
 bool IsGreyRamp(const PixBitmap& b) {
     if (!b.Palette) return true;
     for (int i = 0; i < 256; ++i) {
@@ -94,8 +93,7 @@ int32_t Write(png_structp png, png_infop info, const PixBitmap& b, int bits, boo
                 png_color{b.Palette[i].rgbRed, b.Palette[i].rgbGreen, b.Palette[i].rgbBlue};
         png_set_PLTE(png, info, palette, n);
     }
-    png_set_pHYs(png, info, PhysDots(b.XResolution), PhysDots(b.YResolution),
-                 PNG_RESOLUTION_METER);
+    png_set_pHYs(png, info, PhysDots(b.XResolution), PhysDots(b.YResolution), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     if (type == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
     if (bits < 8) png_set_packing(png);

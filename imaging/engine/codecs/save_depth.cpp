@@ -7,8 +7,7 @@
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 int32_t CheckWriteDepth(const PixBitmap& b, int32_t* bits) {
     if (!(b.Flags & kBitmapAllocated) || !b.Data) return kInvalidBitmap;
