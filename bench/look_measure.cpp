@@ -23,6 +23,7 @@
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_save.h"
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/pix_bitmap.h"
 #include "imaging/engine/status_codes.h"
 #include "sketch/sketch_pipeline.h"
@@ -40,7 +41,7 @@ struct Picture {
 };
 
 int Luma(const uint8_t* p) {
-    return (114 * p[0] + 587 * p[1] + 299 * p[2] + 500) / 1000;
+    return pix::GreyOfBgr(p);
 }
 int Chroma(const uint8_t* p) {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});

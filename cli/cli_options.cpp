@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/output_paths.h"
+#include "imaging/engine/codecs/ascii_case.h"
 #include "imaging/engine/retouch_ops.h"
 #include "sketch/blend_pass.h"
 #include "sketch/sketch_pass.h"
@@ -225,6 +226,141 @@ std::string UsageText() {
            StrakelHelpFooter();
 }
 
+namespace {
+
+// Words that getopt_long can take: it reorders what it is given, so they are
+// copies, led by the program name.
+struct OptionWords {
+    explicit OptionWords(const std::vector<std::string>& args) {
+        words.reserve(args.size() + 1);
+        words.push_back("strakel-sketch");
+        words.insert(words.end(), args.begin(), args.end());
+        argv.reserve(words.size() + 1);
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words.size()); }
+
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+};
+
+// Takes option `code` with its value into `o`: empty, or why not; nothing for a
+// code that names no option.
+std::optional<std::string> TakeOption(int code, const std::string& value, bool asLong,
+                                      CliOptions* o) {
+    switch (code) {
+        case kColor:
+            o->colorPencil = true;
+            break;
+        case kAnySize:
+            o->anySize = true;
+            break;
+        case kShading:
+            o->style = sketch::DrawingStyle::kShaded;
+            break;
+        case kStyle: {
+            const auto style = sketch::StyleNamed(value);
+            if (!style) return ValueError(code, asLong);
+            o->style = *style;
+            break;
+        }
+        case kThreshold:
+            if (!ParseRanged(value, sketch::kMinEdgeThreshold, sketch::kMaxEdgeThreshold,
+                             &o->threshold))
+                return ValueError(code, asLong);
+            break;
+        case kTone: {
+            int32_t tone = 0;
+            if (!ParseRanged(value, sketch::kMinTonePercent, sketch::kMaxTonePercent, &tone))
+                return ValueError(code, asLong);
+            o->tone = tone;
+            break;
+        }
+        case 'f':
+            o->force = true;
+            break;
+        case 'q':
+            o->quiet = true;
+            break;
+        case '0':
+            o->nullSeparated = true;
+            break;
+        case 'h':
+            o->help = true;
+            break;
+        case 'V':
+            o->version = true;
+            break;
+        case kBrightness:
+            if (!ParseRanged(value, pix::kBrightnessMin, pix::kBrightnessMax, &o->brightness))
+                return ValueError(code, asLong);
+            break;
+        case kSharpen:
+            if (!ParseRanged(value, pix::kSharpenMin, pix::kSharpenMax, &o->sharpen))
+                return ValueError(code, asLong);
+            break;
+        case 'j':
+            if (!ParseJobs(value, &o->jobs)) return ValueError(code, asLong);
+            break;
+        case kQuality:
+            if (!ParseRanged(value, kQualityMin, kQualityMax, &o->quality))
+                return ValueError(code, asLong);
+            break;
+        case kFormat: {
+            const std::string ext =
+                pix::AsciiLowered(value.empty() || value[0] == '.' ? value : "." + value);
+            if (!OutputFormatFor("x" + ext)) return ValueError(code, asLong);
+            o->format = ext;
+            break;
+        }
+        case 'o':
+        case 'd':
+        case kList: {
+            std::optional<std::string>& slot = code == 'o'   ? o->output
+                                               : code == 'd' ? o->outputDir
+                                                             : o->list;
+            if (value.empty()) return ValueError(code, asLong);
+            if (slot) return "option " + OptionName(code) + " given twice";
+            slot = value;
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    return std::string();
+}
+
+// Why `word` is not an option. An unknown short option sets optopt to its
+// letter, an unknown long one leaves it 0; a known long option given a value it
+// does not take sets optopt to its code.
+std::string UnknownOptionError(const std::string& word) {
+    if (word.starts_with("--")) {
+        if (const auto names = Abbreviated(word); names.size() > 1) {
+            std::string message =
+                "option '" + word.substr(0, word.find('=')) + "' is ambiguous; possibilities:";
+            for (const std::string& name : names) message += " '--" + name + "'";
+            return message;
+        }
+    }
+    if (optopt != 0 && IsKnown(optopt) && word.rfind("--", 0) == 0)
+        return "option " + word.substr(0, word.find('=')) + " takes no value";
+    if (optopt != 0) return std::string("unknown option -") + static_cast<char>(optopt);
+    return "unknown option " + word.substr(0, word.find('='));
+}
+
+// The rules between options and photos, once all are read.
+std::string CombinationError(const CliOptions& o) {
+    for (const std::string& photo : o.photos)
+        if (photo == kStandardStream && o.list == kStandardStream)
+            return "photo - and --list - both read standard input";
+    if (o.output && o.outputDir) return "options -o and -d exclude each other";
+    if (!o.list) return PhotoCountError(o);
+    return {};
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
     CliOptions& o = parsed.options;
@@ -233,23 +369,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return parsed;
     };
 
-    // getopt_long reorders the words it is given, so it gets copies.
-    std::vector<std::string> words;
-    words.reserve(args.size() + 1);
-    words.push_back("strakel-sketch");
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
-
+    OptionWords words(args);
+    const int argc = words.argc();
+    char** argv = words.argv.data();
     // optind = 0 makes glibc start over, forgetting any earlier parse.
     optind = 0;
     opterr = 0;
     int longIndex = -1;
-    for (int code;
-         (code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex)) != -1;
+    for (int code; (code = getopt_long(argc, argv, kShortOptions, kLongOptions, &longIndex)) != -1;
          longIndex = -1) {
         const std::string value = optarg ? optarg : "";
         // Whether the option was written in its long form. getopt_long leaves
@@ -257,116 +384,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         // the word just taken.
         const bool asLong =
             longIndex >= 0 || (code == ':' && std::string_view(argv[optind - 1]).starts_with("--"));
-        auto valueError = [asLong](int option) { return ValueError(option, asLong); };
-        switch (code) {
-            case kColor:
-                o.colorPencil = true;
-                break;
-            case kAnySize:
-                o.anySize = true;
-                break;
-            case kShading:
-                o.style = sketch::DrawingStyle::kShaded;
-                break;
-            case kStyle: {
-                const auto style = sketch::StyleNamed(value);
-                if (!style) return fail(valueError(code));
-                o.style = *style;
-                break;
-            }
-            case kThreshold:
-                if (!ParseRanged(value, sketch::kMinEdgeThreshold, sketch::kMaxEdgeThreshold,
-                                 &o.threshold))
-                    return fail(valueError(code));
-                break;
-            case kTone: {
-                int32_t tone = 0;
-                if (!ParseRanged(value, sketch::kMinTonePercent, sketch::kMaxTonePercent, &tone))
-                    return fail(valueError(code));
-                o.tone = tone;
-                break;
-            }
-            case 'f':
-                o.force = true;
-                break;
-            case 'q':
-                o.quiet = true;
-                break;
-            case '0':
-                o.nullSeparated = true;
-                break;
-            case 'h':
-                o.help = true;
-                break;
-            case 'V':
-                o.version = true;
-                break;
-            case kBrightness:
-                if (!ParseRanged(value, pix::kBrightnessMin, pix::kBrightnessMax, &o.brightness))
-                    return fail(valueError(code));
-                break;
-            case kSharpen:
-                if (!ParseRanged(value, pix::kSharpenMin, pix::kSharpenMax, &o.sharpen))
-                    return fail(valueError(code));
-                break;
-            case 'j':
-                if (!ParseJobs(value, &o.jobs)) return fail(valueError(code));
-                break;
-            case kQuality:
-                if (!ParseRanged(value, kQualityMin, kQualityMax, &o.quality))
-                    return fail(valueError(code));
-                break;
-            case kFormat: {
-                std::string ext = value.empty() || value[0] == '.' ? value : "." + value;
-                for (char& ch : ext) ch = char(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-                if (!OutputFormatFor("x" + ext)) return fail(valueError(code));
-                o.format = ext;
-                break;
-            }
-            case 'o':
-            case 'd':
-            case kList: {
-                std::optional<std::string>& slot = code == 'o'   ? o.output
-                                                   : code == 'd' ? o.outputDir
-                                                                 : o.list;
-                if (value.empty()) return fail(valueError(code));
-                if (slot) return fail("option " + OptionName(code) + " given twice");
-                slot = value;
-                break;
-            }
-            case ':':
-                return fail(valueError(optopt));
-            default: {
-                // An unknown short option sets optopt to its letter, an
-                // unknown long one leaves it 0; a known long option given a
-                // value it does not take sets optopt to its code.
-                const std::string word = argv[optind - 1];
-                if (word.starts_with("--")) {
-                    if (const auto names = Abbreviated(word); names.size() > 1) {
-                        std::string message = "option '" + word.substr(0, word.find('=')) +
-                                              "' is ambiguous; possibilities:";
-                        for (const std::string& name : names) message += " '--" + name + "'";
-                        return fail(message);
-                    }
-                }
-                if (optopt != 0 && IsKnown(optopt) && word.rfind("--", 0) == 0)
-                    return fail("option " + word.substr(0, word.find('=')) + " takes no value");
-                if (optopt != 0)
-                    return fail(std::string("unknown option -") + static_cast<char>(optopt));
-                return fail("unknown option " + word.substr(0, word.find('=')));
-            }
-        }
+        if (code == ':') return fail(ValueError(optopt, asLong));
+        const std::optional<std::string> error = TakeOption(code, value, asLong, &o);
+        if (!error) return fail(UnknownOptionError(argv[optind - 1]));
+        if (!error->empty()) return fail(*error);
     }
     for (int i = optind; i < argc; ++i) o.photos.push_back(argv[i]);
 
     if (o.help || o.version) return parsed;
-    for (const std::string& photo : o.photos)
-        if (photo == kStandardStream && o.list == kStandardStream)
-            return fail("photo - and --list - both read standard input");
-    if (o.output && o.outputDir) return fail("options -o and -d exclude each other");
-    if (!o.list) {
-        if (std::string error = PhotoCountError(o); !error.empty()) return fail(error);
-    }
+    if (std::string error = CombinationError(o); !error.empty()) return fail(error);
     return parsed;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,94 @@ std::string ReadStandardInput(std::vector<uint8_t>* bytes) {
     return {};
 }
 
+// Adds the photos that --list names; an exit status when that fails.
+std::optional<int> ReadListedPhotos(cli::CliOptions* options) {
+    const std::string& name = *options->list;
+    std::ifstream file;
+    if (name != "-") {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "strakel-sketch: cannot read list %s: %s\n",
+                         cli::PrintableName(name).c_str(), std::strerror(errno));
+            return kExitFailed;
+        }
+    }
+    const std::string error =
+        cli::ReadPhotoList(name == "-" ? std::cin : file, &options->photos, options->nullSeparated);
+    if (!error.empty()) return UsageError("list " + cli::PrintableName(name) + ": " + error);
+    if (std::string count = cli::PhotoCountError(*options); !count.empty())
+        return UsageError(count);
+    return std::nullopt;
+}
+
+// The format --format chooses, 0 when none does (no format has code 0); the
+// output name's extension must agree with it or, without it, name one.
+std::optional<int> ChooseFormat(const cli::CliOptions& options, int32_t* chosen) {
+    *chosen = options.format ? cli::OutputFormatFor("x" + *options.format).value_or(0) : 0;
+    if (!options.output || *options.output == cli::kStandardStream) return std::nullopt;
+    const int32_t named = cli::OutputFormatFor(*options.output).value_or(0);
+    if (!named && !*chosen)
+        return UsageError("cannot write " + cli::PrintableName(*options.output) +
+                          ": use a name ending in " + cli::OutputExtensions() + ", or --format");
+    if (named && *chosen && named != *chosen)
+        return UsageError("option --format " + options.format->substr(1) +
+                          " and the extension of " + cli::PrintableName(*options.output) +
+                          " differ");
+    return std::nullopt;
+}
+
+// Makes the folder named with -d when it does not exist yet.
+bool MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return true;
+    std::fprintf(stderr, "strakel-sketch: cannot make folder %s: %s\n",
+                 cli::PrintableName(folder).c_str(), error.message().c_str());
+    return false;
+}
+
+// The photo "-" is read whole from standard input, as a file would be, into
+// `bytes`, which the jobs then point at.
+bool ReadStandardInputPhoto(std::vector<cli::SketchJob>* jobs, std::vector<uint8_t>* bytes) {
+    for (cli::SketchJob& job : *jobs) {
+        if (job.photo != cli::kStandardStream) continue;
+        if (const std::string error = ReadStandardInput(bytes); !error.empty()) {
+            std::fprintf(stderr, "%s\n", Failure(job.photo, error).c_str());
+            return false;
+        }
+        job.photoBytes = bytes;
+    }
+    return true;
+}
+
+// Reports the refused photos, then runs the jobs on `threads` threads; whether
+// every photo was drawn.
+bool RunBatch(const cli::BatchPlan& plan, const std::vector<cli::SketchJob>& jobs,
+              cli::ProgressBar& progress, unsigned threads) {
+    for (const cli::Refusal& refusal : plan.refused) {
+        progress.message(Failure(refusal.photo, refusal.reason));
+        progress.advance();
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> anyFailed{!plan.refused.empty()};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const std::string reason = RunJob(jobs[i]);
+            if (!reason.empty()) {
+                anyFailed = true;
+                progress.message(Failure(jobs[i].photo, reason));
+            }
+            progress.advance();
+        }
+    };
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    return !anyFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,89 +183,23 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (options.list) {
-        const std::string& name = *options.list;
-        std::ifstream file;
-        if (name != "-") {
-            file.open(name, std::ios::binary);
-            if (!file) {
-                std::fprintf(stderr, "strakel-sketch: cannot read list %s: %s\n",
-                             cli::PrintableName(name).c_str(), std::strerror(errno));
-                return kExitFailed;
-            }
-        }
-        const std::string error = cli::ReadPhotoList(name == "-" ? std::cin : file, &options.photos,
-                                                     options.nullSeparated);
-        if (!error.empty()) return UsageError("list " + cli::PrintableName(name) + ": " + error);
-        if (std::string count = cli::PhotoCountError(options); !count.empty())
-            return UsageError(count);
+        if (const std::optional<int> status = ReadListedPhotos(&options)) return *status;
     }
-    // --format chooses the format; without it the output name's extension does.
-    // (0: none chosen; no format has code 0.)
-    const int32_t chosen =
-        options.format ? cli::OutputFormatFor("x" + *options.format).value_or(0) : 0;
-    if (options.output && *options.output != cli::kStandardStream) {
-        const int32_t named = cli::OutputFormatFor(*options.output).value_or(0);
-        if (!named && !chosen)
-            return UsageError("cannot write " + cli::PrintableName(*options.output) +
-                              ": use a name ending in " + cli::OutputExtensions() +
-                              ", or --format");
-        if (named && chosen && named != chosen)
-            return UsageError("option --format " + options.format->substr(1) +
-                              " and the extension of " + cli::PrintableName(*options.output) +
-                              " differ");
-    }
-
-    // A folder named with -d is made when it does not exist yet.
-    if (options.outputDir) {
-        std::error_code error;
-        std::filesystem::create_directories(*options.outputDir, error);
-        if (error) {
-            std::fprintf(stderr, "strakel-sketch: cannot make folder %s: %s\n",
-                         cli::PrintableName(*options.outputDir).c_str(), error.message().c_str());
-            return kExitFailed;
-        }
-    }
+    int32_t chosen = 0;
+    if (const std::optional<int> status = ChooseFormat(options, &chosen)) return *status;
+    if (options.outputDir && !MakeOutputFolder(*options.outputDir)) return kExitFailed;
 
     // Plan every job first, so that no output can replace an input, another
     // job's output or, without --force, any existing file.
     const cli::BatchPlan plan = cli::PlanBatch(options, chosen);
     std::vector<cli::SketchJob> jobs = plan.jobs;
-
-    // The photo "-" is read whole from standard input, as a file would be.
     std::vector<uint8_t> standardInput;
-    for (cli::SketchJob& job : jobs) {
-        if (job.photo != cli::kStandardStream) continue;
-        if (const std::string error = ReadStandardInput(&standardInput); !error.empty()) {
-            std::fprintf(stderr, "%s\n", Failure(job.photo, error).c_str());
-            return kExitFailed;
-        }
-        job.photoBytes = &standardInput;
-    }
+    if (!ReadStandardInputPhoto(&jobs, &standardInput)) return kExitFailed;
 
     cli::RemoveTemporaryFilesOnInterrupt();
     cli::ProgressBar progress(stderr, options.photos.size(), !options.quiet);
-    for (const cli::Refusal& refusal : plan.refused) {
-        progress.message(Failure(refusal.photo, refusal.reason));
-        progress.advance();
-    }
-    std::atomic<size_t> next{0};
-    std::atomic<bool> anyFailed{!plan.refused.empty()};
-    auto worker = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            const std::string reason = RunJob(jobs[i]);
-            if (!reason.empty()) {
-                anyFailed = true;
-                progress.message(Failure(jobs[i].photo, reason));
-            }
-            progress.advance();
-        }
-    };
-    unsigned threads = options.jobs ? options.jobs : std::thread::hardware_concurrency();
-    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    const unsigned threads = options.jobs ? options.jobs : std::thread::hardware_concurrency();
+    const bool allDrawn = RunBatch(plan, jobs, progress, threads);
     progress.finish();
-    return anyFailed ? kExitFailed : kExitOk;
+    return allDrawn ? kExitOk : kExitFailed;
 }

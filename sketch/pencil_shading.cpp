@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "imaging/engine/grey_level.h"
 #include "sketch/grey_plane.h"
 #include "sketch/pencil_texture.h"
 #include "sketch/pencil_tone.h"
@@ -48,9 +49,10 @@ const ToneTable& SharedToneTable() {
     return table;
 }
 
-// Rec. 601 luma in integers, as a grey photo's own level when b = g = r.
+// The grey level of a blue, green, red pixel; a grey photo's own level when
+// b = g = r.
 inline uint8_t Luma(const uint8_t* p) {
-    return static_cast<uint8_t>((114 * p[0] + 587 * p[1] + 299 * p[2] + 500) / 1000);
+    return pix::GreyOfBgr(p);
 }
 
 // Luma, taken straight from a grey pixel (the pencil drawing's photo and the

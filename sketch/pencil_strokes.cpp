@@ -5,6 +5,8 @@
 #include <array>
 #include <thread>
 
+#include "imaging/engine/grey_level.h"
+
 namespace sketch {
 namespace {
 
@@ -297,8 +299,7 @@ void StrokePass(const DibRows& rows, int32_t width, int32_t height, int threshol
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* in = rows.Row(r);
         uint8_t* g = &grey[size_t(r) * size_t(w)];
-        for (size_t c = 0; c < size_t(w); ++c, in += 3)
-            g[c] = uint8_t((114 * in[0] + 587 * in[1] + 299 * in[2] + 500) / 1000);
+        for (size_t c = 0; c < size_t(w); ++c, in += 3) g[c] = pix::GreyOfBgr(in);
     }
     const std::vector<uint8_t> strokes = PencilStrokes(grey.data(), w, w, h, threshold);
     for (int32_t r = 0; r < h; ++r) {

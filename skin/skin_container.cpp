@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "imaging/engine/codecs/ascii_case.h"
+
 namespace skin {
 namespace {
 
@@ -31,25 +33,17 @@ std::vector<std::string> SplitNames(std::span<const uint8_t> list) {
         const uint8_t c = list[i++];
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i < list.size() && list[i] == '\n') ++i;
-            names.push_back(LowerAscii(line));
+            names.push_back(pix::AsciiLowered(line));
             line.clear();
         } else {
             line.push_back(char(c));
         }
     }
-    if (!line.empty() && names.size() <= kMaxEntries) names.push_back(LowerAscii(line));
+    if (!line.empty() && names.size() <= kMaxEntries) names.push_back(pix::AsciiLowered(line));
     return names;
 }
 
 }  // namespace
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::optional<size_t> ContainerGap(uint32_t version) {
     switch (version) {
@@ -106,7 +100,7 @@ ContainerStatus SkinContainer::Parse(std::span<const uint8_t> bytes, SkinContain
 }
 
 const ContainerEntry* SkinContainer::FindExact(std::string_view name) const {
-    const std::string wanted = LowerAscii(name);
+    const std::string wanted = pix::AsciiLowered(name);
     for (const ContainerEntry& e : entries_) {
         if (e.name == wanted) return &e;
     }

@@ -69,7 +69,4 @@ struct PackEntry {
 // hold CR, LF or zero bytes, and there may be at most kMaxEntries.
 std::vector<uint8_t> BuildContainer(const std::vector<PackEntry>& entries);
 
-// Lower-cases ASCII letters; other bytes stay.
-std::string LowerAscii(std::string_view text);
-
 }  // namespace skin

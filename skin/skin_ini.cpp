@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin/skin_ini.h"
 
+#include "imaging/engine/codecs/ascii_case.h"
+
 namespace skin {
 namespace {
 
@@ -12,10 +14,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 int HexDigit(char c) {
@@ -39,14 +37,6 @@ std::optional<int32_t> ParseHex(std::string_view digits) {
 }
 
 }  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::optional<int32_t> ParseNumber(std::string_view text) {
     if (!text.empty() && text[0] == '$') return ParseHex(text.substr(1));
@@ -89,16 +79,6 @@ Rgb ParseColour(std::string_view text) {
     return Rgb{parts[0], parts[1], parts[2]};
 }
 
-namespace {
-
-std::string LowerName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
-
-}  // namespace
-
 SkinIni SkinIni::Parse(std::span<const uint8_t> text) {
     SkinIni ini;
     Section* current = nullptr;
@@ -122,7 +102,7 @@ SkinIni SkinIni::Parse(std::span<const uint8_t> text) {
             }
             ini.sections_.push_back(Section{std::string(line.substr(1, line.size() - 2)), {}});
             current = &ini.sections_.back();
-            ini.index_.try_emplace(LowerName(current->name), ini.sections_.size() - 1);
+            ini.index_.try_emplace(pix::AsciiLowered(current->name), ini.sections_.size() - 1);
             continue;
         }
         const size_t eq = line.find('=');
@@ -139,13 +119,13 @@ SkinIni SkinIni::Parse(std::span<const uint8_t> text) {
 }
 
 const SkinIni::Section* SkinIni::Find(std::string_view section) const {
-    const auto it = index_.find(LowerName(section));
+    const auto it = index_.find(pix::AsciiLowered(section));
     return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 std::optional<std::string> SkinIni::String(const Section& section, std::string_view key) {
     for (const Line& line : section.lines) {
-        if (EqualsNoCase(line.key, key)) {
+        if (pix::EqualIgnoringAsciiCase(line.key, key)) {
             if (line.value.empty()) return std::nullopt;
             return line.value;
         }

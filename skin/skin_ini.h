@@ -69,7 +69,4 @@ std::optional<int32_t> ParseNumber(std::string_view text);
 // Each gives the low byte of its value.
 Rgb ParseColour(std::string_view text);
 
-// Equal ignoring the letter case of ASCII letters.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 }  // namespace skin

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "imaging/engine/codecs/ascii_case.h"
 #include "skin/lzhuf.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_container.h"
@@ -40,7 +41,8 @@ uint32_t ReadU32(std::span<const uint8_t> b) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           pix::EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 using Section = SkinIni::Section;
@@ -231,7 +233,9 @@ private:
 
     void ReadNamedColours(std::vector<NamedColour>& out) {
         for (const Section& s : ini_.Sections()) {
-            if (!StartsWithNoCase(s.name, "COLOUR") || EqualsNoCase(s.name, "COLOURS")) continue;
+            if (!StartsWithNoCase(s.name, "COLOUR") ||
+                pix::EqualIgnoringAsciiCase(s.name, "COLOURS"))
+                continue;
             if (!FirstOfItsName(s)) continue;
             out.push_back(NamedColour{s.name, SkinIni::Colour(s, "color")});
         }
@@ -282,8 +286,10 @@ private:
     void ReadTitleButtons(std::vector<SkinSysButton>& out) {
         for (const Section& s : ini_.Sections()) {
             if (!StartsWithNoCase(s.name, "BUTTON")) continue;
-            if (EqualsNoCase(s.name, "BUTTON") || EqualsNoCase(s.name, "BUTTONS") ||
-                EqualsNoCase(s.name, "BUTTON.RADIO") || EqualsNoCase(s.name, "BUTTON.CHECKBOX")) {
+            if (pix::EqualIgnoringAsciiCase(s.name, "BUTTON") ||
+                pix::EqualIgnoringAsciiCase(s.name, "BUTTONS") ||
+                pix::EqualIgnoringAsciiCase(s.name, "BUTTON.RADIO") ||
+                pix::EqualIgnoringAsciiCase(s.name, "BUTTON.CHECKBOX")) {
                 continue;
             }
             if (!FirstOfItsName(s)) continue;

@@ -172,32 +172,28 @@ void TPixDlgFile::SetJBIG2Options(const PixJBIG2Options& v) {
     jbig2_.StructSize = sizeof jbig2_;
 }
 
-int32_t TPixDlgFile::ShowSaveDlg(QWidget* parent) {
-    PixBitmap* bitmap = PixImage() ? PixImage()->HasBitmap() : nullptr;
-    if (PixDlgService()) SetLastStatus(CurrentDlgEngine().SetFont(PixDlgService()->DialogsFont()));
+TPixDlgFile::NameBuffers::NameBuffers(const std::string& name, uint32_t nameSize,
+                                      const std::string& title, uint32_t titleSize)
+    : file(nameSize, '\0'), title(size_t(titleSize) + 1, '\0') {
+    std::memcpy(file.data(), name.data(), std::min<size_t>(name.size(), nameSize - 1));
+    std::memcpy(this->title.data(), title.data(), std::min<size_t>(title.size(), titleSize));
+}
 
-    // Name buffers, zero-filled; the title buffer has one byte more than it
-    // says.
-    const uint32_t fileSize = maxFileSize_ ? maxFileSize_ : kDefaultBufferSize;
-    const uint32_t titleSize = maxFileTitleSize_ ? maxFileTitleSize_ : kDefaultBufferSize;
-    std::vector<char> fileBuffer(fileSize, '\0');
-    std::vector<char> titleBuffer(size_t(titleSize) + 1, '\0');
-    std::memcpy(fileBuffer.data(), fileName_.data(),
-                std::min<size_t>(fileName_.size(), fileSize - 1));
-    std::memcpy(titleBuffer.data(), fileTitle_.data(),
-                std::min<size_t>(fileTitle_.size(), titleSize));
-
+OPENFILENAMEA TPixDlgFile::SaveNameRecord(NameBuffers& buffers) const {
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.nFilterIndex = uint32_t(filterIndex_);
-    ofn.lpstrFile = fileBuffer.data();
-    ofn.nMaxFile = fileSize;
-    ofn.lpstrFileTitle = titleBuffer.data();
-    ofn.nMaxFileTitle = titleSize;
+    ofn.lpstrFile = buffers.file.data();
+    ofn.nMaxFile = uint32_t(buffers.file.size());
+    ofn.lpstrFileTitle = buffers.title.data();
+    ofn.nMaxFileTitle = uint32_t(buffers.title.size() - 1);
     ofn.lpstrInitialDir = initialDir_.c_str();
     ofn.lpstrTitle = title_.c_str();
     ofn.Flags = openFileFlags_;
+    return ofn;
+}
 
+PixDlgSaveParams TPixDlgFile::SaveChoicesRecord(PixBitmap* bitmap) const {
     PixDlgSaveParams record{};
     record.StructSize = sizeof record;
     record.Bitmap = bitmap;
@@ -215,6 +211,41 @@ int32_t TPixDlgFile::ShowSaveDlg(QWidget* parent) {
     record.AuxValue3 = auxValue3_;
     record.AuxValue4 = auxValue4_;
     record.J2KOptions = J2KForRecord(j2k_);
+    return record;
+}
+
+void TPixDlgFile::KeepSaveChoices(const PixDlgSaveParams& record, const OPENFILENAMEA& ofn,
+                                  const NameBuffers& buffers) {
+    fileName_.assign(record.FileName, strnlen(record.FileName, sizeof record.FileName));
+    fileTitle_.assign(buffers.title.data(), strnlen(buffers.title.data(), buffers.title.size()));
+    filterIndex_ = int32_t(ofn.nFilterIndex);
+    maxFileSize_ = ofn.nMaxFile;
+    maxFileTitleSize_ = ofn.nMaxFileTitle;
+    bitsPerPixel_ = record.BitsPerPixel;
+    fileFormat_ = record.FileFormat;
+    qFactor_ = record.QFactor;
+    pageMode_ = record.PageModePlusOne - 1;
+    auxSwitch_ = record.AuxSwitch != 0;
+    auxValue1_ = record.AuxValue1;
+    withStamp_ = record.WithStamp != 0;
+    stampBits_ = record.StampBits;
+    stampWidth_ = record.StampWidth;
+    stampHeight_ = record.StampHeight;
+    auxValue2_ = record.AuxValue2;
+    auxValue3_ = record.AuxValue3;
+    auxValue4_ = record.AuxValue4;
+    j2k_ = J2KForRecord(record.J2KOptions);
+    jbig2_ = record.JBIG2Options;
+}
+
+int32_t TPixDlgFile::ShowSaveDlg(QWidget* parent) {
+    PixBitmap* bitmap = PixImage() ? PixImage()->HasBitmap() : nullptr;
+    if (PixDlgService()) SetLastStatus(CurrentDlgEngine().SetFont(PixDlgService()->DialogsFont()));
+
+    NameBuffers buffers(fileName_, maxFileSize_ ? maxFileSize_ : kDefaultBufferSize, fileTitle_,
+                        maxFileTitleSize_ ? maxFileTitleSize_ : kDefaultBufferSize);
+    OPENFILENAMEA ofn = SaveNameRecord(buffers);
+    PixDlgSaveParams record = SaveChoicesRecord(bitmap);
 
     // From here on the engine's settings are put back however the run ends,
     // also when the format list cannot be built.
@@ -236,28 +267,7 @@ int32_t TPixDlgFile::ShowSaveDlg(QWidget* parent) {
 
     scope.OpenBracket();
     const int32_t result = CurrentDlgEngine().Save(parent, &ofn, &record);
-    if (result == kDlgOk) {
-        fileName_.assign(record.FileName, strnlen(record.FileName, sizeof record.FileName));
-        fileTitle_.assign(titleBuffer.data(), strnlen(titleBuffer.data(), titleBuffer.size()));
-        filterIndex_ = int32_t(ofn.nFilterIndex);
-        maxFileSize_ = ofn.nMaxFile;
-        maxFileTitleSize_ = ofn.nMaxFileTitle;
-        bitsPerPixel_ = record.BitsPerPixel;
-        fileFormat_ = record.FileFormat;
-        qFactor_ = record.QFactor;
-        pageMode_ = record.PageModePlusOne - 1;
-        auxSwitch_ = record.AuxSwitch != 0;
-        auxValue1_ = record.AuxValue1;
-        withStamp_ = record.WithStamp != 0;
-        stampBits_ = record.StampBits;
-        stampWidth_ = record.StampWidth;
-        stampHeight_ = record.StampHeight;
-        auxValue2_ = record.AuxValue2;
-        auxValue3_ = record.AuxValue3;
-        auxValue4_ = record.AuxValue4;
-        j2k_ = J2KForRecord(record.J2KOptions);
-        jbig2_ = record.JBIG2Options;
-    }
+    if (result == kDlgOk) KeepSaveChoices(record, ofn, buffers);
     return CheckStatus("ShowSaveDlg", result, true);
 }
 

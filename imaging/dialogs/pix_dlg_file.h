@@ -166,7 +166,24 @@ protected:
     [[noreturn]] void RaiseError(int32_t code, const std::string& operation) override;
 
 private:
+    // The name and title buffers the save dialog fills, zero-filled and
+    // starting with the last name and title; the title buffer has one byte
+    // more than it says.
+    struct NameBuffers {
+        NameBuffers(const std::string& name, uint32_t nameSize, const std::string& title,
+                    uint32_t titleSize);
+        std::vector<char> file;
+        std::vector<char> title;
+    };
+
     void SetBufferSize(uint32_t* field, uint32_t value, const char* operation);
+    // The file-name record of a save run, over `buffers`.
+    OPENFILENAMEA SaveNameRecord(NameBuffers& buffers) const;
+    // The save record with the properties' choices, up to the JPEG 2000 options.
+    PixDlgSaveParams SaveChoicesRecord(PixBitmap* bitmap) const;
+    // Copies a confirmed run's choices back into the properties.
+    void KeepSaveChoices(const PixDlgSaveParams& record, const OPENFILENAMEA& ofn,
+                         const NameBuffers& buffers);
 
     std::string title_ = "Pix Common Dialog";
     std::string fileName_;

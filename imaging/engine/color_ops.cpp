@@ -10,6 +10,7 @@
 #define STRAKEL_GREY_SSSE3 1
 #endif
 
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_callback.h"
 #include "imaging/engine/status_codes.h"
 
@@ -38,16 +39,11 @@ uint8_t Clamp(int64_t v) {
     return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
-uint8_t Grey(uint8_t blue, uint8_t green, uint8_t red) {
-    const uint32_t weighted = 299u * red + 587u * green + 114u * blue + 500u;
-    return static_cast<uint8_t>(weighted / 1000u);
-}
-
 // Every pixel of a row of `width` pixels of `in` becomes its grey in `out`
 // (the same row or another of its size), one at a time.
 void GreyPixels(const uint8_t* in, uint8_t* out, size_t width) {
     for (size_t x = 0; x < width; ++x, in += 3, out += 3)
-        out[0] = out[1] = out[2] = Grey(in[0], in[1], in[2]);
+        out[0] = out[1] = out[2] = pix::GreyOfBgr(in);
 }
 
 #ifdef STRAKEL_GREY_SSSE3
@@ -188,7 +184,7 @@ int32_t ApplyByteMap(PixBitmap* b, const ByteMap& map) {
 
 // One pixel's new channels for a saturation factor of (1000 + change) / 1000.
 void Saturate(uint8_t& blue, uint8_t& green, uint8_t& red, int64_t factor) {
-    const int64_t grey = Grey(blue, green, red);
+    const int64_t grey = pix::GreyLevel(red, green, blue);
     blue = Clamp(grey + RoundPerMille((blue - grey) * factor));
     green = Clamp(grey + RoundPerMille((green - grey) * factor));
     red = Clamp(grey + RoundPerMille((red - grey) * factor));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "imaging/engine/resolution_units.h"
+
 HGLOBAL P_ConvertToDIB(const PixBitmap* b, int32_t type) {
     if (!b || type != 0 || !(b->Flags & kBitmapAllocated) || !b->Data) return nullptr;
     if (b->BitsPerPixel != 8 && b->BitsPerPixel != 24) return nullptr;
@@ -20,9 +22,8 @@ HGLOBAL P_ConvertToDIB(const PixBitmap* b, int32_t type) {
     h.biPlanes = 1;
     h.biBitCount = static_cast<uint16_t>(b->BitsPerPixel);
     h.biCompression = BI_RGB;
-    // Dots per inch to dots per metre, rounded.
-    h.biXPelsPerMeter = static_cast<int32_t>((int64_t{b->XResolution} * 10000 + 127) / 254);
-    h.biYPelsPerMeter = static_cast<int32_t>((int64_t{b->YResolution} * 10000 + 127) / 254);
+    h.biXPelsPerMeter = pix::DotsPerMeter(b->XResolution);
+    h.biYPelsPerMeter = pix::DotsPerMeter(b->YResolution);
     h.biClrUsed = b->BitsPerPixel == 8 ? 256 : 0;
     const std::optional<DibShape> shape = ReadDibHeader(h);
     if (!shape || shape->pixelBytes > kMaxBitmapBytes) return nullptr;

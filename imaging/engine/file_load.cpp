@@ -8,6 +8,7 @@
 #include "imaging/engine/codecs/decoder_factory.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_read.h"
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_callback.h"
 #include "imaging/engine/status_codes.h"
 
@@ -57,10 +58,7 @@ private:
                     dst[2] = c.rgbRed;
                 }
             } else {
-                // Luma with weights 0.299, 0.587, 0.114 in 16-bit fixed point.
-                for (int32_t x = 0; x < out_->Width; ++x, src += 3)
-                    dst[x] = static_cast<uint8_t>(
-                        (src[0] * 7471 + src[1] * 38470 + src[2] * 19595 + 32768) >> 16);
+                for (int32_t x = 0; x < out_->Width; ++x, src += 3) dst[x] = pix::GreyOfBgr(src);
             }
         }
     }

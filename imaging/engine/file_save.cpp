@@ -24,7 +24,6 @@
 namespace pix {
 namespace {
 constexpr int32_t kInvalidQualityFactor = -21;  // "Invalid QFactor specified."
-constexpr int32_t kInvalidCompression = -23;    // "Invalid compression format."
 
 // Whether the format (with this compression) holds 8 bits per pixel only as grey.
 bool GreyOnly8(int32_t format, int32_t compression) {

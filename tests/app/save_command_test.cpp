@@ -101,7 +101,7 @@ private slots:
         std::vector<QString> openedWith;
         std::optional<Qt::CursorShape> pointer;
         save_driver::Drive([&](QDialog* d) {
-            openedWith.push_back(save_driver::NameEdit(d)->text());
+            openedWith.push_back(save_driver::TypedName(d));
             if (QApplication::overrideCursor()) pointer = QApplication::overrideCursor()->shape();
             save_driver::ChooseFormat(d, "PNG");
             save_driver::TypeName(d, dir_.filePath("drawing"));
@@ -122,7 +122,7 @@ private slots:
 
         // Again: the name box starts empty, and the last folder is offered.
         save_driver::Drive([&](QDialog* d) {
-            openedWith.push_back(save_driver::NameEdit(d)->text());
+            openedWith.push_back(save_driver::TypedName(d));
             d->reject();
         });
         form.Save1->trigger();

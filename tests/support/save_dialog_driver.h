@@ -6,61 +6,56 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLineEdit>
+#include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
 #include "imaging/engine/ui/dialog_library.h"
+#include "imaging/engine/ui/save_dialog.h"
 
 namespace save_driver {
 
+inline SaveDialog* AsSaveDialog(QDialog* dialog) {
+    return qobject_cast<SaveDialog*>(dialog);
+}
+
+// The file types the dialog offers, in their order.
+inline QStringList FileTypes(QDialog* dialog) {
+    SaveDialog* save = AsSaveDialog(dialog);
+    return save ? save->FileDialog()->nameFilters() : QStringList();
+}
+
 // Chooses the file type whose text starts with `formatName` ("PNG", "TIFF"),
-// as a click in the list does.
+// as a click in the list does: the file dialog shows it and says it was chosen.
 inline bool ChooseFormat(QDialog* dialog, const QString& formatName) {
-    auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
-    if (!combo) return false;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(formatName + " (")) {
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
+    SaveDialog* save = AsSaveDialog(dialog);
+    if (!save) return false;
+    QFileDialog* files = save->FileDialog();
+    for (const QString& filter : files->nameFilters()) {
+        if (filter.startsWith(formatName + " (")) {
+            files->selectNameFilter(filter);
+            emit files->filterSelected(filter);
             return true;
         }
     }
     return false;
 }
 
-inline QLineEdit* NameEdit(QDialog* dialog) {
-    return dialog->findChild<QLineEdit*>("fileNameEdit");
+// The text of the name field.
+inline QString TypedName(QDialog* dialog) {
+    SaveDialog* save = AsSaveDialog(dialog);
+    return save ? save->TypedName() : QString();
 }
 
 inline void TypeName(QDialog* dialog, const QString& name) {
-    if (QLineEdit* edit = NameEdit(dialog)) {
-        edit->setText(name);
-        emit edit->textEdited(name);
-    }
+    if (SaveDialog* save = AsSaveDialog(dialog)) save->SetTypedName(name);
 }
 
-// The file dialog's Save button.
-inline QPushButton* SaveButton(QDialog* dialog) {
-    auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
-    if (!box) return nullptr;
-    for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-            return qobject_cast<QPushButton*>(b);
-    return nullptr;
-}
-
+// Presses Save: the file dialog's Save button hands its accept() to ours.
 inline void PressSave(QDialog* dialog) {
-    if (QPushButton* b = SaveButton(dialog); b && b->isEnabled()) {
-        b->click();
-    } else {
-        dialog->accept();
-    }
+    dialog->accept();
 }
 
 // Answers the next question box with `button` once it is shown, handing its

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/engine/atomic_file.h"
+#include "imaging/engine/codecs/ascii_case.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_container.h"
 #include "skin/skin_load.h"
@@ -25,7 +26,7 @@ int Fail(const std::string& text) {
 }
 
 bool HasExtension(const fs::path& path, const char* ext) {
-    return skin::LowerAscii(path.extension().string()) == ext;
+    return pix::EqualIgnoringAsciiCase(path.extension().string(), ext);
 }
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {

@@ -8,6 +8,7 @@
 #include "imaging/engine/codecs/byte_order.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
+#include "imaging/engine/resolution_units.h"
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
@@ -22,7 +23,6 @@ constexpr uint32_t kV4HeaderBytes = 108;
 constexpr uint32_t kV5HeaderBytes = 124;
 constexpr uint32_t kAlphaBitfields = 6;
 constexpr uint32_t kMaxPaletteEntries = 256;
-constexpr double kInchesPerMeter = 0.0254;
 
 // One colour channel of a 16- or 32-bit pixel, taken out by its mask and
 // scaled to 8 bits.
@@ -73,76 +73,117 @@ public:
     }
 
 private:
+    // The fields of the file and info headers that the decoder keeps beyond
+    // its members.
+    struct Header {
+        uint32_t pixelOffset = 0;  // as the file header states it
+        uint32_t size = 0;         // of the info header
+        int64_t width = 0;
+        int64_t height = 0;  // made positive; topDown_ keeps the sign
+        uint32_t colorsUsed = 0;
+        int32_t xPelsPerMeter = 0;
+        int32_t yPelsPerMeter = 0;
+    };
+
     int32_t Parse(ImageInfo* info) {
+        Header header;
+        if (const int32_t s = ReadHeaders(&header); s != kSuccess) return s;
+        if (!IsStoredDepth(bpp_)) return kInvalidBitsPerPixel;
+        size_t paletteStart = kFileHeaderBytes + header.size;
+        if (const int32_t s = ReadCompression(header.size, &paletteStart); s != kSuccess) return s;
+        SetUsualMasks();
+
+        const int32_t outBits = bpp_ <= 8 ? 8 : 24;
+        if (const int32_t s = CheckImageGeometry(header.width, header.height, outBits);
+            s != kSuccess)
+            return s;
+        width_ = static_cast<int32_t>(header.width);
+        height_ = static_cast<int32_t>(header.height);
+        if (const int32_t s = FindPixels(header.pixelOffset, paletteStart); s != kSuccess) return s;
+
+        *info = ImageInfo{};
+        info->format = kFormatBmp;
+        info->width = width_;
+        info->height = height_;
+        info->bitsPerPixel = outBits;
+        info->fileBitsPerPixel = bpp_;
+        info->channels = bpp_ <= 8 ? 1 : 3;
+        info->compression = static_cast<int32_t>(compression_);
+        info->xResolution = DotsPerInch(header.xPelsPerMeter);
+        info->yResolution = DotsPerInch(header.yPelsPerMeter);
+        if (bpp_ <= 8) return ReadPalette(header, paletteStart, info);
+        return kSuccess;
+    }
+
+    // The file header and the info header in any of its sizes; sets bpp_,
+    // compression_ and topDown_.
+    int32_t ReadHeaders(Header* header) {
         const uint8_t* d = data_.data();
         if (data_.size() < kFileHeaderBytes + 4) return kFileRead;
         if (d[0] != 'B' || d[1] != 'M') return kFileFormat;
-        const uint32_t offBits = Le32(d + 10);
+        header->pixelOffset = Le32(d + 10);
         const uint32_t hdr = Le32(d + 14);
         if (hdr != kCoreHeaderBytes && hdr != kInfoHeaderBytes && hdr != kRgbMaskHeaderBytes &&
             hdr != kRgbaMaskHeaderBytes && hdr != kV4HeaderBytes && hdr != kV5HeaderBytes)
             return kSubTypeUnsupported;
         if (data_.size() < kFileHeaderBytes + hdr) return kFileRead;
+        header->size = hdr;
         const uint8_t* h = d + kFileHeaderBytes;
-        int64_t width, height;
-        uint32_t colorsUsed = 0;
-        int32_t xppm = 0, yppm = 0;
         if (hdr == kCoreHeaderBytes) {
-            width = Le16(h + 4);
-            height = Le16(h + 6);
+            header->width = Le16(h + 4);
+            header->height = Le16(h + 6);
             bpp_ = Le16(h + 10);
             compression_ = BI_RGB;
         } else {
-            width = static_cast<int32_t>(Le32(h + 4));
-            height = static_cast<int32_t>(Le32(h + 8));
+            header->width = static_cast<int32_t>(Le32(h + 4));
+            header->height = static_cast<int32_t>(Le32(h + 8));
             bpp_ = Le16(h + 14);
             compression_ = Le32(h + 16);
-            xppm = static_cast<int32_t>(Le32(h + 24));
-            yppm = static_cast<int32_t>(Le32(h + 28));
-            colorsUsed = Le32(h + 32);
+            header->xPelsPerMeter = static_cast<int32_t>(Le32(h + 24));
+            header->yPelsPerMeter = static_cast<int32_t>(Le32(h + 28));
+            header->colorsUsed = Le32(h + 32);
         }
-        topDown_ = height < 0;
-        if (topDown_) height = -height;
+        topDown_ = header->height < 0;
+        if (topDown_) header->height = -header->height;
+        return kSuccess;
+    }
 
-        switch (bpp_) {
-            case 1:
-            case 4:
-            case 8:
-            case 16:
-            case 24:
-            case 32:
-                break;
-            default:
-                return kInvalidBitsPerPixel;
-        }
-        size_t paletteStart = kFileHeaderBytes + hdr;
+    static bool IsStoredDepth(int32_t bpp) {
+        return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    }
+
+    // Checks the compression against the depth and reads the bit-field masks,
+    // which after a 40-byte header move the palette start behind them.
+    int32_t ReadCompression(uint32_t headerSize, size_t* paletteStart) {
         switch (compression_) {
             case BI_RGB:
-                break;
+                return kSuccess;
             case BI_RLE8:
-                if (bpp_ != 8 || topDown_) return kFileFormat;
-                break;
+                return bpp_ != 8 || topDown_ ? kFileFormat : kSuccess;
             case BI_RLE4:
-                if (bpp_ != 4 || topDown_) return kFileFormat;
-                break;
+                return bpp_ != 4 || topDown_ ? kFileFormat : kSuccess;
             case BI_BITFIELDS:
             case kAlphaBitfields: {
                 if (bpp_ != 16 && bpp_ != 32) return kFileFormat;
-                const uint8_t* m = h + 40;
-                if (hdr == kInfoHeaderBytes) {
+                const uint8_t* m = data_.data() + kFileHeaderBytes + 40;
+                if (headerSize == kInfoHeaderBytes) {
                     // The masks follow a 40-byte header.
                     const size_t maskBytes = compression_ == BI_BITFIELDS ? 12 : 16;
-                    if (data_.size() < paletteStart + maskBytes) return kFileRead;
-                    m = d + paletteStart;
-                    paletteStart += maskBytes;
+                    if (data_.size() < *paletteStart + maskBytes) return kFileRead;
+                    m = data_.data() + *paletteStart;
+                    *paletteStart += maskBytes;
                 }
                 if (!red_.Set(Le32(m)) || !green_.Set(Le32(m + 4)) || !blue_.Set(Le32(m + 8)))
                     return kFileFormat;
-                break;
+                return kSuccess;
             }
             default:
                 return kUnknownCompression;
         }
+    }
+
+    // Uncompressed 16- and 32-bit pixels without masks: 5-5-5 and 8-8-8.
+    void SetUsualMasks() {
         if (compression_ == BI_RGB && bpp_ == 16) {
             red_.Set(0x7C00);
             green_.Set(0x03E0);
@@ -153,44 +194,32 @@ private:
             green_.Set(0xFF00);
             blue_.Set(0xFF);
         }
+    }
 
-        const int32_t outBits = bpp_ <= 8 ? 8 : 24;
-        if (const int32_t s = CheckImageGeometry(width, height, outBits); s != kSuccess) return s;
-        width_ = static_cast<int32_t>(width);
-        height_ = static_cast<int32_t>(height);
-
-        pixelOffset_ = offBits;
+    int32_t FindPixels(uint32_t statedOffset, size_t paletteStart) {
+        pixelOffset_ = statedOffset;
         if (pixelOffset_ == 0) pixelOffset_ = paletteStart;  // some writers leave it out
         if (pixelOffset_ < paletteStart) return kFileFormat;
         if (pixelOffset_ > data_.size()) return kFileRead;
+        return kSuccess;
+    }
 
-        *info = ImageInfo{};
-        info->format = kFormatBmp;
-        info->width = width_;
-        info->height = height_;
-        info->bitsPerPixel = outBits;
-        info->fileBitsPerPixel = bpp_;
-        info->channels = bpp_ <= 8 ? 1 : 3;
-        info->compression = static_cast<int32_t>(compression_);
-        info->xResolution = static_cast<int32_t>(xppm * kInchesPerMeter + 0.5);
-        info->yResolution = static_cast<int32_t>(yppm * kInchesPerMeter + 0.5);
-        if (bpp_ <= 8) {
-            const uint32_t full = 1u << bpp_;
-            uint32_t count = colorsUsed ? colorsUsed : full;
-            if (count > kMaxPaletteEntries) return kFileFormat;
-            const size_t entry = hdr == kCoreHeaderBytes ? 3 : 4;
-            // Entries that do not fit before the pixels are missing; they stay black.
-            const size_t room = (pixelOffset_ - paletteStart) / entry;
-            if (count > room) count = static_cast<uint32_t>(room);
-            bool grey = true;
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint8_t* p = d + paletteStart + i * entry;
-                info->palette[i] = RGBQUAD{p[0], p[1], p[2], 0};
-                grey = grey && p[0] == p[1] && p[1] == p[2];
-            }
-            info->colors = static_cast<int32_t>(count);
-            info->grey = grey && count == full && count == 256;
+    int32_t ReadPalette(const Header& header, size_t paletteStart, ImageInfo* info) const {
+        const uint32_t full = 1u << bpp_;
+        uint32_t count = header.colorsUsed ? header.colorsUsed : full;
+        if (count > kMaxPaletteEntries) return kFileFormat;
+        const size_t entry = header.size == kCoreHeaderBytes ? 3 : 4;
+        // Entries that do not fit before the pixels are missing; they stay black.
+        const size_t room = (pixelOffset_ - paletteStart) / entry;
+        if (count > room) count = static_cast<uint32_t>(room);
+        bool grey = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* p = data_.data() + paletteStart + i * entry;
+            info->palette[i] = RGBQUAD{p[0], p[1], p[2], 0};
+            grey = grey && p[0] == p[1] && p[1] == p[2];
         }
+        info->colors = static_cast<int32_t>(count);
+        info->grey = grey && count == full && count == 256;
         return kSuccess;
     }
 

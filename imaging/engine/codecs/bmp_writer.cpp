@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "imaging/engine/codecs/save_depth.h"
+#include "imaging/engine/resolution_units.h"
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {
 constexpr uint32_t kFileHeaderBytes = 14;
-constexpr double kInchesPerMeter = 0.0254;
-constexpr int32_t kInvalidCompression = -23;
 // Longest run or literal that one RLE8 count holds.
 constexpr size_t kMaxRun = 255;
 
@@ -62,12 +62,7 @@ void EncodeRleRow(const uint8_t* p, size_t w, std::vector<uint8_t>* out) {
 }  // namespace
 
 int32_t EncodeBmp(const PixBitmap& b, std::vector<uint8_t>* out, int32_t bits, bool rle) {
-    if (!(b.Flags & kBitmapAllocated) || !b.Data) return kInvalidBitmap;
-    if (b.BitsPerPixel != 8 && b.BitsPerPixel != 24) return kInvalidBitsPerPixel;
-    if (bits == 0) bits = b.BitsPerPixel;
-    if ((bits == 24) != (b.BitsPerPixel == 24) ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24))
-        return kInvalidBitsPerPixel;
+    if (const int32_t s = CheckWriteDepth(b, &bits); s != kSuccess) return s;
     if (rle && bits != 8) return kInvalidCompression;
     const uint32_t colors = bits == 24 ? 0 : 1u << bits;
     const uint32_t stride = DibRowStride(b.Width, bits);
@@ -109,8 +104,8 @@ int32_t EncodeBmp(const PixBitmap& b, std::vector<uint8_t>* out, int32_t bits, b
     h.biBitCount = uint16_t(bits);
     h.biCompression = rle ? BI_RLE8 : BI_RGB;
     h.biSizeImage = uint32_t(pixels.size());
-    h.biXPelsPerMeter = int32_t(b.XResolution / kInchesPerMeter + 0.5);
-    h.biYPelsPerMeter = int32_t(b.YResolution / kInchesPerMeter + 0.5);
+    h.biXPelsPerMeter = DotsPerMeter(b.XResolution);
+    h.biYPelsPerMeter = DotsPerMeter(b.YResolution);
     h.biClrUsed = colors;
     // The header's fields are little-endian on disk, as on our targets.
     std::memcpy(p + kFileHeaderBytes, &h, sizeof(h));

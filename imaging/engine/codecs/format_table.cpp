@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "imaging/engine/codecs/ascii_case.h"
 #include "imaging/engine/codecs/save_options.h"
 
 namespace pix {
@@ -58,17 +59,6 @@ constexpr std::array kFormats{
     FileFormatEntry{kFormatCineon, "Cineon", kCineonExt, 0, {}},
 };
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 std::span<const FileFormatEntry> FileFormats() {
@@ -84,7 +74,7 @@ const FileFormatEntry* FindFileFormat(int32_t code) {
 const FileFormatEntry* FindFileFormatByExtension(std::string_view extension) {
     for (const FileFormatEntry& f : kFormats)
         for (std::string_view e : f.extensions)
-            if (SameIgnoringCase(e, extension)) return &f;
+            if (EqualIgnoringAsciiCase(e, extension)) return &f;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
+#include "imaging/engine/resolution_units.h"
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
@@ -17,7 +18,6 @@ namespace {
 // Largest ancillary chunk kept in memory, and how many of them.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 constexpr png_uint_32 kMaxCachedChunks = 1000;
-constexpr double kMetersPerInch = 0.0254;
 // The library's own side limit stays above ours, so that our check decides.
 constexpr png_uint_32 kLibrarySideLimit = PNG_UINT_31_MAX;
 constexpr unsigned kOpaque = 255;
@@ -114,8 +114,8 @@ private:
         png_uint_32 xppm, yppm;
         int unit;
         if (png_get_pHYs(png_, info_, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER) {
-            info->xResolution = static_cast<int32_t>(xppm * kMetersPerInch + 0.5);
-            info->yResolution = static_cast<int32_t>(yppm * kMetersPerInch + 0.5);
+            info->xResolution = DotsPerInch(xppm);
+            info->yResolution = DotsPerInch(yppm);
         }
         if (palette) {
             png_colorp entries = nullptr;

@@ -11,11 +11,17 @@
 #include <memory>
 #include <new>
 
+#include "imaging/engine/codecs/save_depth.h"
+#include "imaging/engine/resolution_units.h"
 #include "imaging/engine/status_codes.h"
 #include "platform/pixel_memory.h"
 
 namespace pix {
 namespace {
+// A pHYs field: dots per metre, never below zero.
+png_uint_32 PhysDots(int32_t dpi) {
+    return png_uint_32(std::max(0, DotsPerMeter(dpi)));
+}
 
 bool IsGreyRamp(const PixBitmap& b) {
     if (!b.Palette) return true;
@@ -87,9 +93,7 @@ int32_t Write(png_structp png, png_infop info, const PixBitmap& b, int bits, boo
                 png_color{b.Palette[i].rgbRed, b.Palette[i].rgbGreen, b.Palette[i].rgbBlue};
         png_set_PLTE(png, info, palette, n);
     }
-    const double metersPerInch = 0.0254;
-    png_set_pHYs(png, info, png_uint_32(b.XResolution / metersPerInch + 0.5),
-                 png_uint_32(b.YResolution / metersPerInch + 0.5), PNG_RESOLUTION_METER);
+    png_set_pHYs(png, info, PhysDots(b.XResolution), PhysDots(b.YResolution), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     if (type == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
     if (bits < 8) png_set_packing(png);
@@ -266,10 +270,9 @@ int32_t WriteWhole(const PixBitmap& b, bool greyFrom24, const PngEncoding& encod
                                0, 0};
     out->insert(out->end(), header, header + 5);
     CloseChunk(out, start);
-    const double metersPerInch = 0.0254;
     start = OpenChunk(out, "pHYs");
-    Put32(out, uint32_t(b.XResolution / metersPerInch + 0.5));
-    Put32(out, uint32_t(b.YResolution / metersPerInch + 0.5));
+    Put32(out, PhysDots(b.XResolution));
+    Put32(out, PhysDots(b.YResolution));
     out->push_back(PNG_RESOLUTION_METER);
     CloseChunk(out, start);
     out->reserve(out->size() + packedSize + 24);
@@ -287,12 +290,7 @@ int32_t EncodePng(const PixBitmap& b, std::vector<uint8_t>* out, const PngEncodi
     static_assert(PngEncoding{}.filters == PNG_FILTER_SUB &&
                   kFastStreamPng.filters == PNG_FILTER_PAETH &&
                   kFastStreamPng.greyStrategy == Z_RLE);
-    if (!(b.Flags & kBitmapAllocated) || !b.Data) return kInvalidBitmap;
-    if (b.BitsPerPixel != 8 && b.BitsPerPixel != 24) return kInvalidBitsPerPixel;
-    if (bits == 0) bits = b.BitsPerPixel;
-    if ((bits == 24) != (b.BitsPerPixel == 24) ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24))
-        return kInvalidBitsPerPixel;
+    if (const int32_t s = CheckWriteDepth(b, &bits); s != kSuccess) return s;
     out->clear();
     const bool greyFrom24 = encoding.greyAsGrey && b.BitsPerPixel == 24 && AllGrey24(b);
     const bool grey = b.BitsPerPixel == 8 && IsGreyLevels(b, bits);

@@ -3,14 +3,21 @@
 
 #include <cstring>
 
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
-namespace {
-inline uint8_t Luma(uint32_t r, uint32_t g, uint32_t b) {
-    return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000);
+namespace {}  // namespace
+
+int32_t CheckWriteDepth(const PixBitmap& b, int32_t* bits) {
+    if (!(b.Flags & kBitmapAllocated) || !b.Data) return kInvalidBitmap;
+    if (b.BitsPerPixel != 8 && b.BitsPerPixel != 24) return kInvalidBitsPerPixel;
+    if (*bits == 0) *bits = b.BitsPerPixel;
+    const int32_t n = *bits;
+    if ((n == 24) != (b.BitsPerPixel == 24) || (n != 1 && n != 4 && n != 8 && n != 24))
+        return kInvalidBitsPerPixel;
+    return kSuccess;
 }
-}  // namespace
 
 bool HasGreyRamp(const PixBitmap& b) {
     if (!b.Palette) return true;
@@ -36,7 +43,7 @@ int32_t ConvertForSave(const PixBitmap& s, int32_t bits, bool grey, PixBitmap* o
         for (int i = 0; i < 256; ++i) {
             const RGBQUAD c =
                 s.Palette ? s.Palette[i] : RGBQUAD{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-            lut[i] = Luma(c.rgbRed, c.rgbGreen, c.rgbBlue);
+            lut[i] = GreyLevel(c.rgbRed, c.rgbGreen, c.rgbBlue);
         }
     for (int32_t y = 0; y < s.Height; ++y) {
         const uint8_t* src = PixRow(s, y);
@@ -44,7 +51,7 @@ int32_t ConvertForSave(const PixBitmap& s, int32_t bits, bool grey, PixBitmap* o
         if (s.BitsPerPixel == 24 && bits == 24) {
             std::memcpy(dst, src, size_t(s.Width) * 3);
         } else if (s.BitsPerPixel == 24) {
-            for (int32_t x = 0; x < s.Width; ++x, src += 3) dst[x] = Luma(src[2], src[1], src[0]);
+            for (int32_t x = 0; x < s.Width; ++x, src += 3) dst[x] = GreyOfBgr(src);
         } else if (bits == 24) {
             for (int32_t x = 0; x < s.Width; ++x, dst += 3) {
                 const RGBQUAD c =

@@ -19,4 +19,10 @@ bool HasGreyRamp(const PixBitmap& bitmap);
 // other than 8 or 24.
 int32_t ConvertForSave(const PixBitmap& source, int32_t bits, bool grey, PixBitmap* out);
 
+// The check both the BMP and the PNG writer make before they write: sets `*bits`
+// to the bitmap's own depth when it is 0. -2 for a bitmap without pixels; -27
+// unless the bitmap holds 8 or 24 bits and `*bits` is 24 for a 24-bit one or 1,
+// 4 or 8 for an 8-bit one; 1 otherwise.
+int32_t CheckWriteDepth(const PixBitmap& bitmap, int32_t* bits);
+
 }  // namespace pix

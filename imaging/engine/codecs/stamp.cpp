@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/engine/codecs/reduce_depth.h"
+#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_codes.h"
 
 namespace pix {
@@ -73,7 +74,7 @@ int32_t MakeStamp(const PixBitmap& s, int32_t boxWidth, int32_t boxHeight, int32
                 dst[3 * tx + 1] = uint8_t(g);
                 dst[3 * tx + 2] = uint8_t(r);
             } else {
-                dst[tx] = uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000);
+                dst[tx] = GreyLevel(uint32_t(r), uint32_t(g), uint32_t(b));
             }
         }
     }

@@ -12,7 +12,6 @@
 namespace pix {
 namespace {
 
-constexpr int32_t kInvalidCompression = -23;
 // Rows per strip for JPEG: a multiple of the 16-row blocks of subsampled colour.
 constexpr uint32_t kJpegStripRows = 64;
 constexpr int kFullChromaQuality = 90;

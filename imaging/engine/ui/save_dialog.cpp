@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/engine/ui/save_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,16 +9,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStandardPaths>
-#include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "imaging/engine/codecs/format_table.h"
@@ -168,76 +166,109 @@ std::vector<SaveDialogFormat> SaveDialogFormats(const PixDlgSaveParams& params) 
     return offered;
 }
 
+// Qt's file dialog as a widget inside ours: its Save and Cancel end our dialog.
+class SaveFileBrowser final : public QFileDialog {
+public:
+    explicit SaveFileBrowser(SaveDialog* owner) : QFileDialog(owner), owner_(owner) {
+        setWindowFlags(Qt::Widget);
+    }
+    void accept() override { owner_->accept(); }
+    void reject() override { owner_->reject(); }
+
+private:
+    SaveDialog* owner_;
+};
+
 SaveDialog::SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSaveParams& params,
                        std::vector<SaveDialogFormat> formats, const QFont& font)
-    : QFileDialog(parent),
+    : QDialog(parent),
       formats_(std::move(formats)),
       flags_(params.DialogFlags),
       bitmapBits_(params.Bitmap ? params.Bitmap->BitsPerPixel : 0),
       help_(params.HelpCallback),
       userData_(params.UserData) {
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    // accept() asks before replacing, knowing the page mode.
-    setOption(QFileDialog::DontConfirmOverwrite);
     setWindowTitle(ofn.lpstrTitle && *ofn.lpstrTitle ? QString::fromLocal8Bit(ofn.lpstrTitle)
                                                      : QString("Save As"));
     setFont(font);
     // The caller's modal bracket may have disabled the parent window; a dialog
     // is a window of its own and stays usable.
     setEnabled(true);
-    setLabelText(QFileDialog::FileType, "Format:");
-    setSidebarUrls(UsualPlaces());
     resize(860, 560);
-    if (auto* splitter = findChild<QSplitter*>("splitter")) splitter->setSizes({170, 690});
-    // Room for the whole type name; the date takes what is left.
-    if (auto* tree = findChild<QTreeView*>("treeView")) {
-        tree->setColumnWidth(0, 280);
-        tree->setColumnWidth(2, 150);
-        tree->header()->setStretchLastSection(true);
-    }
-    setDirectory(StartFolder(ofn));
+    auto* column = new QVBoxLayout(this);
+    files_ = new SaveFileBrowser(this);
+    column->addWidget(files_, 1);
+    options_ = new QGridLayout;
+    options_->setColumnStretch(1, 1);
+    column->addLayout(options_);
+
+    SetUpFileBrowser(ofn);
     // The record's compression (the one chosen last time), if the format has it.
     initialCompression_ = DlgSaveCompression(params.AuxValue1);
     if (ofn.nMaxFile > 0) maxPath_ = std::min<size_t>(maxPath_, ofn.nMaxFile - 1);
-
-    QStringList filters;
-    for (const SaveDialogFormat& f : formats_) filters << NameFilter(f);
-    setNameFilters(filters);
-
     const QString initialName =
         ofn.lpstrFile && *ofn.lpstrFile ? QFile::decodeName(ofn.lpstrFile) : QString();
-    // The record's format, else the initial name's, else the filter index,
-    // else the preferred one.
+    const int start = StartFormat(ofn, params, initialName);
+
+    AddDepthAndCompressionRows();
+    AddQualityRow(params);
+    AddPagesRow(params);
+    AddStampRow(params);
+    AddHelpButton();
+    ConnectOptions();
+
+    files_->selectNameFilter(files_->nameFilters().value(start));
+    UseFormat(start);
+    if (!initialName.isEmpty())
+        files_->selectFile(NameWithExtension(QFileInfo(initialName).fileName()));
+    const int bitsIndex =
+        bits_->findData(params.BitsPerPixel != 0 ? params.BitsPerPixel : bitmapBits_);
+    if (bitsIndex >= 0) bits_->setCurrentIndex(bitsIndex);
+}
+
+void SaveDialog::SetUpFileBrowser(const OPENFILENAMEA& ofn) {
+    files_->setOption(QFileDialog::DontUseNativeDialog);
+    files_->setAcceptMode(QFileDialog::AcceptSave);
+    files_->setFileMode(QFileDialog::AnyFile);
+    // accept() asks before replacing, knowing the page mode.
+    files_->setOption(QFileDialog::DontConfirmOverwrite);
+    files_->setLabelText(QFileDialog::FileType, "Format:");
+    files_->setSidebarUrls(UsualPlaces());
+    files_->setDirectory(StartFolder(ofn));
+    QStringList filters;
+    for (const SaveDialogFormat& f : formats_) filters << NameFilter(f);
+    files_->setNameFilters(filters);
+}
+
+int SaveDialog::StartFormat(const OPENFILENAMEA& ofn, const PixDlgSaveParams& params,
+                            const QString& initialName) const {
     int start = FindFormat(formats_, params.FileFormat);
     if (start < 0) start = FindFormatByName(formats_, initialName);
     if (start < 0 && ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= formats_.size())
         start = int(ofn.nFilterIndex) - 1;
     if (start < 0) start = std::max(0, FindFormat(formats_, kPreferredFormat));
+    return start;
+}
 
-    // The options, in rows of the file dialog's own grid below its file types.
-    auto* grid = qobject_cast<QGridLayout*>(layout());
-    int row = grid ? grid->rowCount() : 0;
-    auto addRow = [&](const QString& text, QWidget* field) {
-        auto* label = new QLabel(text, this);
-        label->setBuddy(field);
-        if (grid) {
-            grid->addWidget(label, row, 0);
-            grid->addWidget(field, row, 1);
-            ++row;
-        }
-        return label;
-    };
+QLabel* SaveDialog::AddRow(const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, this);
+    label->setBuddy(field);
+    const int row = options_->rowCount();
+    options_->addWidget(label, row, 0);
+    options_->addWidget(field, row, 1);
+    return label;
+}
 
+void SaveDialog::AddDepthAndCompressionRows() {
     bits_ = new QComboBox(this);
     bits_->setObjectName("bitsPerPixel");
-    addRow("&Bits per pixel:", bits_);
+    AddRow("&Bits per pixel:", bits_);
 
     compression_ = new QComboBox(this);
     compression_->setObjectName("compression");
-    compressionLabel_ = addRow("Co&mpression:", compression_);
+    compressionLabel_ = AddRow("Co&mpression:", compression_);
+}
 
+void SaveDialog::AddQualityRow(const PixDlgSaveParams& params) {
     quality_ = new QSpinBox(this);
     quality_->setObjectName("quality");
     quality_->setRange(pix::kBestQualityFactor, pix::kSmallestQualityFactor);
@@ -250,9 +281,11 @@ SaveDialog::SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSa
     qualityLayout->addWidget(quality_);
     qualityLayout->addWidget(new QLabel("(2 = best quality, higher = smaller file)", qualityRow));
     qualityLayout->addStretch(1);
-    qualityLabel_ = addRow("&Quality factor:", qualityRow);
+    qualityLabel_ = AddRow("&Quality factor:", qualityRow);
     qualityLabel_->setBuddy(quality_);
+}
 
+void SaveDialog::AddPagesRow(const PixDlgSaveParams& params) {
     pages_ = new QComboBox(this);
     pages_->setObjectName("pageMode");
     pages_->addItem("Replace the file", kPageModeReplaceFile);
@@ -261,8 +294,10 @@ SaveDialog::SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSa
     pages_->addItem("Replace its first page", kPageModeReplacePage);
     const int pageIndex = pages_->findData(params.PageModePlusOne - 1);
     pages_->setCurrentIndex(std::max(0, pageIndex));
-    pagesLabel_ = addRow("&Pages:", pages_);
+    pagesLabel_ = AddRow("&Pages:", pages_);
+}
 
+void SaveDialog::AddStampRow(const PixDlgSaveParams& params) {
     stampRow_ = new QWidget(this);
     auto* stampLayout = new QHBoxLayout(stampRow_);
     stampLayout->setContentsMargins(0, 0, 0, 0);
@@ -290,8 +325,20 @@ SaveDialog::SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSa
     stampLayout->addWidget(new QLabel("pixels in", stampRow_));
     stampLayout->addWidget(stampBits_);
     stampLayout->addStretch(1);
-    stampLabel_ = addRow("S&tamp:", stampRow_);
+    stampLabel_ = AddRow("S&tamp:", stampRow_);
     stampLabel_->setBuddy(stamp_);
+}
+
+void SaveDialog::AddHelpButton() {
+    if (!help_) return;
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName("helpButtons");
+    QPushButton* helpButton = buttons->addButton(QDialogButtonBox::Help);
+    connect(helpButton, &QPushButton::clicked, this, [this] { help_(kDlgIdSave, 0, userData_); });
+    static_cast<QVBoxLayout*>(layout())->addWidget(buttons);
+}
+
+void SaveDialog::ConnectOptions() {
     auto enableStampFields = [this] {
         const bool on = stamp_->isChecked();
         stampWidth_->setEnabled(on);
@@ -301,30 +348,43 @@ SaveDialog::SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSa
     connect(stamp_, &QCheckBox::toggled, this, enableStampFields);
     enableStampFields();
 
-    if (help_) {
-        if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox")) {
-            QPushButton* helpButton = buttons->addButton(QDialogButtonBox::Help);
-            connect(helpButton, &QPushButton::clicked, this,
-                    [this] { help_(kDlgIdSave, 0, userData_); });
-        }
-    }
-
     connect(bits_, &QComboBox::currentIndexChanged, this, [this] { UpdateCompressions(); });
     connect(compression_, &QComboBox::currentIndexChanged, this, [this] {
         const bool jpeg = IsJpegCompression(compression_->currentData().toInt());
         quality_->setEnabled(Format().quality || jpeg);
     });
     // The file types are the formats, in the same order.
-    if (auto* types = findChild<QComboBox*>("fileTypeCombo"))
-        connect(types, &QComboBox::currentIndexChanged, this,
-                [this](int index) { UseFormat(index); });
+    connect(files_, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        UseFormat(int(files_->nameFilters().indexOf(filter)));
+    });
+}
 
-    selectNameFilter(filters.value(start));
-    UseFormat(start);
-    if (!initialName.isEmpty()) selectFile(NameWithExtension(QFileInfo(initialName).fileName()));
-    const int bitsIndex =
-        bits_->findData(params.BitsPerPixel != 0 ? params.BitsPerPixel : bitmapBits_);
-    if (bitsIndex >= 0) bits_->setCurrentIndex(bitsIndex);
+QFileDialog* SaveDialog::FileDialog() const {
+    return files_;
+}
+
+QString SaveDialog::TypedName() const {
+    // The file dialog tells the typed name as a path in the folder shown, with
+    // its default suffix added; without the suffix it is the name as typed.
+    const QString suffix = files_->defaultSuffix();
+    files_->setDefaultSuffix(QString());
+    const QString path = files_->selectedFiles().value(0);
+    files_->setDefaultSuffix(suffix);
+    const QString folder = files_->directory().absolutePath();
+    // An empty field gives the folder itself.
+    if (path.isEmpty() || QDir::cleanPath(path) == QDir::cleanPath(folder)) return QString();
+    const QString prefix = folder.endsWith('/') ? folder : folder + '/';
+    return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
+}
+
+void SaveDialog::SetTypedName(const QString& name) {
+    // The file dialog leaves a focused name field alone; a change of format
+    // rewrites it on purpose, so the focus steps aside for that moment.
+    QWidget* focused = QApplication::focusWidget();
+    const bool inBrowser = focused && files_->isAncestorOf(focused);
+    if (inBrowser) focused->clearFocus();
+    files_->selectFile(name);
+    if (inBrowser) focused->setFocus();
 }
 
 void SaveDialog::UseFormat(int index) {
@@ -334,7 +394,7 @@ void SaveDialog::UseFormat(int index) {
     const int32_t previousBits = bits_->currentData().toInt();
     formatIndex_ = index;
     const SaveDialogFormat& f = Format();
-    setDefaultSuffix(f.extensions.value(0).mid(1));
+    files_->setDefaultSuffix(f.extensions.value(0).mid(1));
 
     {
         const QSignalBlocker block(bits_);
@@ -359,12 +419,9 @@ void SaveDialog::UseFormat(int index) {
     stampRow_->setVisible(stamp);
 
     // The extension of the typed name follows the format.
-    if (auto* edit = findChild<QLineEdit*>("fileNameEdit")) {
-        const QString typed = edit->text();
-        if (!typed.isEmpty()) {
-            const QString fixed = NameWithExtension(typed);
-            if (fixed != typed) edit->setText(fixed);
-        }
+    if (const QString typed = TypedName(); !typed.isEmpty()) {
+        const QString fixed = NameWithExtension(typed);
+        if (fixed != typed) SetTypedName(fixed);
     }
 }
 
@@ -439,17 +496,17 @@ int32_t SaveDialog::StampBits() const {
 }
 
 void SaveDialog::accept() {
-    auto* edit = findChild<QLineEdit*>("fileNameEdit");
-    const QString typed = edit ? edit->text().trimmed() : QString();
+    const QString typed = TypedName().trimmed();
     if (typed.isEmpty()) return;
-    const QFileInfo typedInfo(directory(), typed);
+    const QDir folder = files_->directory();
+    const QFileInfo typedInfo(folder, typed);
     // A folder typed as the name opens it, as the file dialog does.
     if (typedInfo.isDir()) {
-        QFileDialog::accept();
+        files_->setDirectory(typedInfo.absoluteFilePath());
         return;
     }
     const QString name = NameWithExtension(typed);
-    const QString path = QFileInfo(directory(), name).absoluteFilePath();
+    const QString path = QFileInfo(folder, name).absoluteFilePath();
     if (size_t(QFile::encodeName(path).size()) > maxPath_) {
         QMessageBox::warning(this, windowTitle(),
                              "The file name is too long.\nChoose a shorter name or folder.");

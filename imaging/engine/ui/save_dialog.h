@@ -4,6 +4,7 @@
 // it: bits per pixel, compression, quality factor, multi-page mode and stamp.
 #pragma once
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFont>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QSpinBox;
 class QWidget;
@@ -40,13 +42,17 @@ struct SaveDialogFormat {
 // The formats of the record's list, or every format the engine saves.
 std::vector<SaveDialogFormat> SaveDialogFormats(const PixDlgSaveParams& params);
 
-class SaveDialog : public QFileDialog {
+class SaveFileBrowser;
+
+// A dialog of our own: Qt's file dialog embedded as a widget for the folder,
+// the name and the file types, and the format's options below it.
+class SaveDialog : public QDialog {
     Q_OBJECT
 
 public:
     // Object names the tests find: "bitsPerPixel", "compression", "quality",
-    // "pageMode", "stamp", "stampWidth", "stampHeight", "stampBits"; Qt's own
-    // "fileNameEdit" and "fileTypeCombo".
+    // "pageMode", "stamp", "stampWidth", "stampHeight", "stampBits" and
+    // "helpButtons", the box that holds the Help button.
     SaveDialog(QWidget* parent, const OPENFILENAMEA& ofn, const PixDlgSaveParams& params,
                std::vector<SaveDialogFormat> formats, const QFont& font);
 
@@ -63,9 +69,32 @@ public:
     int32_t StampHeight() const;
     int32_t StampBits() const;
 
+    // The embedded file dialog: its file types are the formats, in the same
+    // order, and its Save button (accept()) confirms this dialog.
+    QFileDialog* FileDialog() const;
+    // The name in the name field as typed, relative to the folder shown;
+    // empty when the field is.
+    QString TypedName() const;
+    // Puts `name` into the name field, also while the field has the focus.
+    void SetTypedName(const QString& name);
+
     void accept() override;
 
 private:
+    void SetUpFileBrowser(const OPENFILENAMEA& ofn);
+    // The format to start with: the record's, else the initial name's, else
+    // the filter index's, else the preferred one.
+    int StartFormat(const OPENFILENAMEA& ofn, const PixDlgSaveParams& params,
+                    const QString& initialName) const;
+    void AddDepthAndCompressionRows();
+    void AddQualityRow(const PixDlgSaveParams& params);
+    void AddPagesRow(const PixDlgSaveParams& params);
+    void AddStampRow(const PixDlgSaveParams& params);
+    void AddHelpButton();
+    void ConnectOptions();
+    // Adds a labelled row to the options grid; returns its label.
+    QLabel* AddRow(const QString& text, QWidget* field);
+
     void UseFormat(int index);
     void UpdateCompressions();
     // The typed name with the chosen format's extension in place of another
@@ -83,6 +112,8 @@ private:
     PixDlgHelpCallback help_ = nullptr;
     void* userData_ = nullptr;
 
+    SaveFileBrowser* files_ = nullptr;
+    QGridLayout* options_ = nullptr;
     QComboBox* bits_ = nullptr;
     QLabel* compressionLabel_ = nullptr;
     QComboBox* compression_ = nullptr;

@@ -233,6 +233,15 @@ TEST(LoadFile, DepthConversions) {
     EXPECT_EQ(b.Palette[76].rgbRed, 76);
     P_FreeBitmap(&b);
 
+    // Blue 250 is 28.5 grey levels: rounded up, as the drawing's desaturate does.
+    BmpLayout blue;
+    blue.width = 1;
+    blue.height = 1;
+    blue.pixels = {250, 0, 0, 0};
+    ASSERT_EQ(pix::LoadBitmapFile(WriteTemp("blue.bmp", BmpFile(blue)), &b, 8), pix::kSuccess);
+    EXPECT_EQ(b.Data[0], 29);
+    P_FreeBitmap(&b);
+
     EXPECT_EQ(pix::LoadBitmapFile(color, &b, 16), pix::kInvalidBitsPerPixel);
     EXPECT_EQ(P_LoadFile(color.c_str(), &b, sizeof(b), 0, 3, kLoadOnePage, nullptr, nullptr,
                          nullptr, nullptr),

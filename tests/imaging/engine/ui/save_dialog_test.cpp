@@ -2,10 +2,13 @@
 // The engine's save dialog, driven through its test hook as a user would:
 // formats and their options, the extension that follows the format, the
 // question before replacing a file, and what goes back into both records.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,13 +53,6 @@ struct Records {
     }
     int32_t Run() { return P_DlgSave(nullptr, &ofn, &params); }
 };
-
-QStringList FileTypes(QDialog* d) {
-    QStringList items;
-    auto* combo = d->findChild<QComboBox*>("fileTypeCombo");
-    for (int i = 0; combo && i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-}
 
 QStringList Items(QDialog* d, const char* name) {
     QStringList items;
@@ -116,13 +112,13 @@ private slots:
         QStringList types, depths;
         bool qualityShown = true, pagesShown = true, stampShown = false;
         save_driver::Drive([&](QDialog* d) {
-            types = FileTypes(d);
+            types = save_driver::FileTypes(d);
             QCOMPARE(d->windowTitle(), QString("Save A File"));
             QVERIFY(save_driver::ChooseFormat(d, "PNG"));
             qualityShown = Shown(d, "quality");
             save_driver::TypeName(d, "sketch.png");
             QVERIFY(save_driver::ChooseFormat(d, "JPEG"));
-            QCOMPARE(save_driver::NameEdit(d)->text(), QString("sketch.jpg"));
+            QCOMPARE(save_driver::TypedName(d), QString("sketch.jpg"));
             depths = Items(d, "bitsPerPixel");
             pagesShown = Shown(d, "pageMode");
             stampShown = Shown(d, "stamp");
@@ -263,7 +259,7 @@ private slots:
         QString name;
         QStringList depths, compressions24, compressions8, pages;
         save_driver::Drive([&](QDialog* d) {
-            name = save_driver::NameEdit(d)->text();
+            name = save_driver::TypedName(d);
             depths = Items(d, "bitsPerPixel");
             compressions8 = Items(d, "compression");
             pages = Items(d, "pageMode");
@@ -353,7 +349,7 @@ private slots:
         r.params.FormatCount = 2;
         QStringList types, depths, compressions;
         save_driver::Drive([&](QDialog* d) {
-            types = FileTypes(d);
+            types = save_driver::FileTypes(d);
             save_driver::ChooseFormat(d, "BMP");
             depths = Items(d, "bitsPerPixel");
             compressions = Items(d, "compression");
@@ -381,7 +377,7 @@ private slots:
         };
         r.params.UserData = &r;
         save_driver::Drive([&](QDialog* d) {
-            auto* box = d->findChild<QDialogButtonBox*>("buttonBox");
+            auto* box = d->findChild<QDialogButtonBox*>("helpButtons");
             QAbstractButton* help = box ? box->button(QDialogButtonBox::Help) : nullptr;
             QVERIFY(help);
             help->click();
