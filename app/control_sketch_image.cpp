@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/large_photos.h"
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "platform/device_context.h"
 #include "platform/qt/message_box.h"
 

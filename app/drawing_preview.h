@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/undo_history.h"
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "sketch/blend_pass.h"
 #include "sketch/drawing_look.h"
 

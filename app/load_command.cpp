@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "app/save_prompt.h"
 #include "app/wait_cursor.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/control/status/status_message.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/qt/message_box.h"
 #include "sketch/photo_size_rule.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/undo_history.h"
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 // `b`'s pixels, geometry and palette, shown or hidden as `visible` says; no
 // bitmap when `b` is null or holds no pixels.

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "bench/bench_photo.h"
+#include "imaging/base/grey_level.h"
+#include "imaging/base/pix_bitmap.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/grey_level.h"
-#include "imaging/engine/pix_bitmap.h"
-#include "imaging/engine/status_codes.h"
 #include "sketch/sketch_pipeline.h"
 
 namespace {

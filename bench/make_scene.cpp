@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/bench_photo.h"
+#include "imaging/base/pix_bitmap.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/pix_bitmap.h"
-#include "imaging/engine/status_codes.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 4) {

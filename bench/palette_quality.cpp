@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/bench_photo.h"
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/codecs/reduce_depth.h"
 #include "imaging/engine/file_load.h"
-#include "imaging/engine/pix_bitmap.h"
 
 namespace {
 

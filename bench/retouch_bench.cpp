@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_photo.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/retouch_ops.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/ui/adjust_preview.h"
 
 namespace {

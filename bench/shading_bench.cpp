@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bench/bench_photo.h"
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "sketch/pencil_texture.h"
 #include "sketch/sketch_pipeline.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/undo_history.h"
 #include "bench/bench_photo.h"
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "sketch/sketch_pipeline.h"
 
 namespace {

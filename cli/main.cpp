@@ -24,10 +24,10 @@
 #include "cli/printable_name.h"
 #include "cli/progress_bar.h"
 #include "cli/sketch_job.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/control/status/status_message.h"
 #include "imaging/engine/codecs/save_options.h"
 #include "imaging/engine/file_read.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/pixel_memory.h"
 #include "strakel_version.h"
 

@@ -11,12 +11,12 @@
 
 #include "cli/cli_options.h"
 #include "cli/printable_name.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/control/status/status_message.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/pixel_memory.h"
 #include "sketch/photo_size_rule.h"
 #include "sketch/retouch.h"

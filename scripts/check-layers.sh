@@ -8,24 +8,26 @@ cd "$(dirname "$0")/.."
 
 # folder | may include | qt (yes: may use Qt)
 rules='
-app                    | app app/update sketch imaging/dialogs imaging/control imaging/control/status imaging/engine imaging/engine/ui imaging/engine/codecs platform platform/qt skin skin/qt net | yes
+app                    | app app/update sketch imaging/dialogs imaging/control imaging/control/status imaging/engine imaging/engine/ui imaging/engine/codecs imaging/base platform platform/qt skin skin/qt net | yes
 app/update             | app/update net platform/qt                                               | yes
-cli                    | cli sketch imaging/control/status imaging/engine imaging/engine/codecs platform | no
-sketch                 | sketch imaging/engine imaging/engine/codecs platform                     | no
-imaging/dialogs        | imaging/dialogs imaging/control imaging/control/status imaging/engine imaging/engine/ui platform platform/qt | yes
-imaging/control        | imaging/control imaging/control/layout imaging/control/status imaging/engine imaging/engine/ui platform platform/qt | yes
+cli                    | cli sketch imaging/control/status imaging/engine imaging/engine/codecs imaging/base platform | no
+sketch                 | sketch imaging/engine imaging/engine/codecs imaging/base platform        | no
+imaging/dialogs        | imaging/dialogs imaging/control imaging/control/status imaging/engine imaging/engine/ui imaging/base platform platform/qt | yes
+imaging/control        | imaging/control imaging/control/layout imaging/control/status imaging/engine imaging/engine/ui imaging/base platform platform/qt | yes
 imaging/control/layout | imaging/control/layout                                                   | no
+imaging/base           | imaging/base platform                                                   | no
 imaging/control/status | imaging/control/status                                                   | no
-imaging/engine/ui      | imaging/engine/ui imaging/engine imaging/engine/codecs platform          | yes
-imaging/engine/codecs  | imaging/engine/codecs imaging/engine platform                            | no
-imaging/engine         | imaging/engine imaging/engine/codecs platform                            | no
+imaging/engine/ui      | imaging/engine/ui imaging/engine imaging/engine/codecs imaging/base platform | yes
+imaging/engine/codecs  | imaging/engine/codecs imaging/base platform                              | no
+imaging/engine         | imaging/engine imaging/engine/codecs imaging/base platform               | no
 platform/qt            | platform/qt platform                                                     | yes
 platform               | platform                                                                 | no
-skin/qt                | skin/qt skin imaging/engine imaging/engine/codecs platform platform/qt   | yes
-skin                   | skin imaging/engine/codecs                                               | no
+skin/qt                | skin/qt skin imaging/engine imaging/engine/codecs imaging/base platform platform/qt | yes
+skin                   | skin imaging/engine/codecs imaging/base                                  | no
 net                    | net                                                                      | no
+tools/skin-pack        | tools/skin-pack skin imaging/engine imaging/engine/codecs imaging/base platform | no
 '
-top_folders='app cli sketch imaging platform skin net tests fuzz bench'
+top_folders='app cli sketch imaging platform skin net tools tests fuzz bench'
 
 declare -A may_include uses_qt
 while IFS='|' read -r folder allowed qt; do

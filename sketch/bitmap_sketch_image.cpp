@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/color_ops.h"
 #include "imaging/engine/pix_dc.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/device_context.h"
 
 namespace sketch {

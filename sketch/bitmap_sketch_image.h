@@ -4,7 +4,7 @@
 // photo back in (or, followed by a desaturation, its grey in the same pass).
 #pragma once
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "sketch/sketch_image.h"
 
 namespace sketch {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "sketch/pencil_shading.h"
 #include "sketch/pencil_strokes.h"
 #include "sketch/sketch_pass.h"

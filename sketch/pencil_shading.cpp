@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "imaging/engine/grey_level.h"
+#include "imaging/base/grey_level.h"
 #include "sketch/grey_plane.h"
 #include "sketch/pencil_texture.h"
 #include "sketch/pencil_tone.h"

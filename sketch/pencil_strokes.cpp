@@ -5,7 +5,7 @@
 #include <array>
 #include <thread>
 
-#include "imaging/engine/grey_level.h"
+#include "imaging/base/grey_level.h"
 
 namespace sketch {
 namespace {

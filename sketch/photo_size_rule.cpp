@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch/photo_size_rule.h"
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/status_codes.h"
 
 namespace sketch {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch/retouch.h"
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/retouch_ops.h"
-#include "imaging/engine/status_codes.h"
 
 namespace sketch {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch/sketch_pipeline.h"
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "sketch/bitmap_sketch_image.h"
 #include "sketch/draw_sequence.h"
 

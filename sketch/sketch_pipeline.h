@@ -4,7 +4,7 @@
 // window's Draw sketch and Equalize, on plain engine bitmaps.
 #pragma once
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "sketch/blend_pass.h"
 #include "sketch/drawing_look.h"
 #include "sketch/sketch_image.h"

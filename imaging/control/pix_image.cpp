@@ -5,9 +5,9 @@
 #include <QPaintEvent>
 #include <exception>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/pix_dc.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/system_colors.h"
 

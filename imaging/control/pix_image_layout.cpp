@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/ui/paint.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_read.h"
 #include "imaging/engine/format_options.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

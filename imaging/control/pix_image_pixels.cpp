@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel export and colour operations of TPixImage.
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/engine/color_ops.h"
 #include "imaging/engine/dib_export.h"
-#include "imaging/engine/status_codes.h"
 
 HGLOBAL TPixImage::GetDIB(int32_t type) {
     CheckAllocated("GetDIB", 0);

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

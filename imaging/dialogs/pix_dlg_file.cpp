@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/dialogs/dlg_engine.h"
 #include "imaging/dialogs/pix_dlg_service.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/global_memory.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/status/status_message.h"
 #include "imaging/dialogs/dlg_engine.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/unique_fd.h"
 
 namespace pix {

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 struct PixBitmapList {
     std::vector<PixBitmap> items;

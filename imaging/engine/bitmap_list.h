@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 struct PixBitmapList;
 using HBITMAPLIST = PixBitmapList*;

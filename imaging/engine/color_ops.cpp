@@ -10,9 +10,9 @@
 #define STRAKEL_GREY_SSSE3 1
 #endif
 
-#include "imaging/engine/grey_level.h"
+#include "imaging/base/grey_level.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 // Each operation works on the palette of an 8-bit bitmap and on the pixels of a
 // 24-bit one, reports progress through the status callback after each band of

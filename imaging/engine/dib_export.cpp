@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "imaging/engine/resolution_units.h"
+#include "imaging/base/resolution_units.h"
 
 HGLOBAL P_ConvertToDIB(const PixBitmap* b, int32_t type) {
     if (!b || type != 0 || !(b->Flags & kBitmapAllocated) || !b->Data) return nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "platform/global_memory.h"
 
 // Type 0: a 40-byte BITMAPINFOHEADER, biClrUsed colour entries (256 for 8-bit

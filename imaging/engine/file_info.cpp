@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/decoder_factory.h"
 #include "imaging/engine/file_read.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 

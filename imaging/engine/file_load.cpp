@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/base/grey_level.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/decode_image.h"
 #include "imaging/engine/codecs/decoder_factory.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_read.h"
-#include "imaging/engine/grey_level.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/pix_bitmap.h"
 
 // Band flags passed to the load callback. The first band of a page carries
 // bits 0 and 2 (bit 2 alone would restart the progress count), its last band

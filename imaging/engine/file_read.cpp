@@ -12,10 +12,10 @@
 #include <new>
 #include <utility>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/decoder_factory.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/image_decoder.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/unique_fd.h"
 
 namespace pix {

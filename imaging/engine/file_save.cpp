@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/atomic_file.h"
 #include "imaging/engine/codecs/bmp_writer.h"
 #include "imaging/engine/codecs/format_table.h"
@@ -19,7 +20,6 @@
 #include "imaging/engine/file_read.h"
 #include "imaging/engine/format_options.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/bitmap_list.h"
 #include "imaging/engine/codecs/save_options.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/pix_bitmap.h"
 
 // Statuses of every save, before anything is written: -16 for a format the
 // engine does not write (or a page placement or list it cannot hold), -2 for a

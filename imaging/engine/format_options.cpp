@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace pix {
 

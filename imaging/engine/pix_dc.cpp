@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/engine/pix_dc.h"
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 HDC P_CreatePixDC(const PixBitmap* b) {
     if (!b || !(b->Flags & kBitmapAllocated) || !b->Data) return nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "platform/device_context.h"
 
 // Null for a bitmap without pixels or of a depth the context cannot draw into.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace pix {
 // The values the dialogs offer and the operations accept.

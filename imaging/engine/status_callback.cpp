@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/engine/status_callback.h"
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 // Per thread: the window's controls install theirs on the user-interface

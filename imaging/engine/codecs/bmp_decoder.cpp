@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstring>
 
+#include "imaging/base/resolution_units.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/byte_order.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
-#include "imaging/engine/resolution_units.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "imaging/base/resolution_units.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/save_depth.h"
-#include "imaging/engine/resolution_units.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

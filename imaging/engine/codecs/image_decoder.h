@@ -10,7 +10,7 @@
 #include <memory>
 #include <span>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace pix {
 

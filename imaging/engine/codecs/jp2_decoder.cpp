@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/exif_orientation.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace pix {
 // `quality` is libjpeg's (1 to 100). -2 for a bitmap without pixels, -27 for

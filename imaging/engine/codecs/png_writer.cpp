@@ -11,9 +11,9 @@
 #include <memory>
 #include <new>
 
+#include "imaging/base/resolution_units.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/save_depth.h"
-#include "imaging/engine/resolution_units.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/pixel_memory.h"
 
 namespace pix {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace pix {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/save_depth.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

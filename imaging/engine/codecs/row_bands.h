@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/image_decoder.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 

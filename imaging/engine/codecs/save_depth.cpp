@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "imaging/engine/grey_level.h"
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/grey_level.h"
+#include "imaging/base/status_codes.h"
 
 namespace pix {
 namespace {}  // namespace

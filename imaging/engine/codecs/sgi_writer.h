@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace pix {
 // -2 for a bitmap without pixels, -27 for another depth or an 8-bit bitmap

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "imaging/base/grey_level.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/reduce_depth.h"
-#include "imaging/engine/grey_level.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 

@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/byte_order.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/row_bands.h"
 #include "imaging/engine/codecs/tiff_chain.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

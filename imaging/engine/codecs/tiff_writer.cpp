@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/tiff_chain.h"
-#include "imaging/engine/status_codes.h"
 
 namespace pix {
 namespace {

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/codecs/save_options.h"
-#include "imaging/engine/pix_bitmap.h"
 
 namespace pix {
 enum class TiffCompression { kNone, kLzw, kDeflate, kJpeg };

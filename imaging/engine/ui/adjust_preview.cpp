@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 class AdjustPreview {
 public:

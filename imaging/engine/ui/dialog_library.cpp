@@ -10,8 +10,8 @@
 #include <new>
 #include <optional>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/retouch_ops.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/ui/adjust_dialog.h"
 #include "imaging/engine/ui/save_dialog.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/ui/dialog_records.h"
 #include "imaging/engine/ui/save_dialog_records.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 // Called by a dialog while it is open when the user asks for help: the
 // dialog's identifier, a second value (0), and the record's user data.

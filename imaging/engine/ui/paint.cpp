@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 uint32_t g_displayMode = 0;

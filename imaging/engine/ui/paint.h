@@ -7,7 +7,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 class QPainter;
 

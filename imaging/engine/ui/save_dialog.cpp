@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/format_table.h"
 #include "imaging/engine/codecs/save_options.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imaging/base/pix_bitmap.h"
 #include "imaging/engine/codecs/save_options.h"
 #include "imaging/engine/format_options.h"
-#include "imaging/engine/pix_bitmap.h"
 #include "imaging/engine/ui/dialog_records.h"
 
 class QWidget;

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/format_options.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 namespace {

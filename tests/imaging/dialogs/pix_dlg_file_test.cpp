@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/dialogs/dlg_engine.h"
 #include "imaging/dialogs/pix_dlg_components.h"
 #include "imaging/engine/codecs/file_format.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/pix_image.h"
 #include "imaging/dialogs/dlg_engine.h"
 #include "imaging/dialogs/pix_dlg_components.h"
 #include "imaging/engine/retouch_ops.h"
-#include "imaging/engine/status_codes.h"
 #include "platform/qt/message_box.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 #include "tests/support/adjust_dialog_driver.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace fs = std::filesystem;
 

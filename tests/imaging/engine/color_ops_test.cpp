@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 

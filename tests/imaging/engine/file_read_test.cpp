@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/support/address_sanitizer.h"
 
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_read.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 namespace fs = std::filesystem;

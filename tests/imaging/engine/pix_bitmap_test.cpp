@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/engine/resolution_units.h"
+#include "imaging/base/resolution_units.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "imaging/base/pix_bitmap.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/bmp_writer.h"
 #include "imaging/engine/codecs/png_writer.h"
-#include "imaging/engine/pix_bitmap.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

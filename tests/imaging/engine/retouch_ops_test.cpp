@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/color_ops.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

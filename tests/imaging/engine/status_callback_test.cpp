@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_load.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
 
 using namespace fixtures;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/cineon_decoder.h"
 #include "imaging/engine/codecs/decode_image.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/control/status/status_message.h"
 #include "imaging/engine/codecs/decode_image.h"
 #include "imaging/engine/codecs/tiff_writer.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
 #include "tests/support/address_sanitizer.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 using namespace fixtures;

@@ -15,11 +15,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/atomic_file.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/format_table.h"
 #include "imaging/engine/file_load.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 using namespace fixtures;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/status_codes.h"
 
 namespace {
 

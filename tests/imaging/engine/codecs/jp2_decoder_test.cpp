@@ -9,12 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/decode_image.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/jp2_writer.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/decode_image.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_save.h"
 #include "imaging/engine/format_options.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 using namespace fixtures;

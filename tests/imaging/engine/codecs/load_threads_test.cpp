@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/format_options.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 using namespace fixtures;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/png_decoder.h"
 #include "imaging/engine/codecs/tiff_decoder.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
 
 using namespace fixtures;

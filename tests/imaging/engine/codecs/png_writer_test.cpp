@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "tests/imaging/engine/codecs/save_cases.h"
 
 using namespace fixtures;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 
 namespace {
 

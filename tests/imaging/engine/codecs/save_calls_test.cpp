@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/atomic_file.h"
 #include "imaging/engine/bitmap_list.h"
 #include "imaging/engine/codecs/file_format.h"
@@ -17,7 +18,6 @@
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_save.h"
 #include "imaging/engine/status_callback.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 
 using namespace fixtures;

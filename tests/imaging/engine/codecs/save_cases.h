@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 namespace fixtures {
 

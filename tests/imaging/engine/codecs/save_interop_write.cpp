@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/bitmap_list.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/save_cases.h"
 
 using namespace fixtures;

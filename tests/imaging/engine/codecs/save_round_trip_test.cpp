@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
 #include "imaging/engine/file_save.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
 #include "tests/imaging/engine/codecs/save_cases.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/sgi_huge_row.h"
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
-#include "imaging/engine/status_codes.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
 
 using namespace fixtures;

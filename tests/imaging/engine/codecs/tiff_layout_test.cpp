@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
 
 using namespace fixtures;

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/retouch_ops.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/ui/adjust_preview.h"
 #include "tests/support/adjust_dialog_driver.h"
 

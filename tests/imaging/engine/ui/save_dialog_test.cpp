@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "imaging/base/status_codes.h"
 #include "imaging/engine/codecs/file_format.h"
 #include "imaging/engine/codecs/save_options.h"
 #include "imaging/engine/load_options.h"
-#include "imaging/engine/status_codes.h"
 #include "imaging/engine/ui/dialog_library.h"
 #include "tests/support/isolated_settings.h"
 #include "tests/support/save_dialog_driver.h"

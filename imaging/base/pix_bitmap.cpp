@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imaging/engine/pix_bitmap.h"
+#include "imaging/base/pix_bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "imaging/engine/status_codes.h"
+#include "imaging/base/status_codes.h"
 #include "platform/pixel_memory.h"
 
 namespace {
