@@ -33,6 +33,7 @@
 #include "sketch/sketch_pipeline.h"
 #include "strakel_version.h"
 #include "tests/imaging/engine/codecs/image_fixtures.h"
+#include "tests/support/sanitizers.h"
 
 namespace fs = std::filesystem;
 
@@ -833,6 +834,11 @@ TEST_F(StrakelSketchCli, APhotoThatDoesNotFitInMemoryFailsAloneInTheBatch) {
 // both temporary files, leaves the earlier drawing as it was and ends by the
 // signal, so that its caller sees the usual status.
 TEST_F(StrakelSketchCli, AnInterruptedRunLeavesNoTemporaryFiles) {
+    // ThreadSanitizer runs a program's signal handlers later, at points of its
+    // own; a handler that restores the default action and raises the signal
+    // again, as the program's cleanup does, can then be left waiting forever
+    // in the held fsync. The other builds run this test.
+    if (kThreadSanitizer) GTEST_SKIP() << "signal handlers are deferred under ThreadSanitizer";
     WritePhoto("a.bmp", 10, 10);
     WritePhoto("b.bmp", 12, 10, 2);
     for (const int signal : {SIGINT, SIGTERM}) {
@@ -881,8 +887,18 @@ TEST_F(StrakelSketchCli, AnInterruptedRunLeavesNoTemporaryFiles) {
         EXPECT_EQ(temporaries, 2u);
 
         ::kill(pid, signal);
+        // A program that outlives its signal by a minute is stopped and the
+        // test fails, rather than waiting for it forever.
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        pid_t ended = 0;
+        for (int tries = 0; tries < 600 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++tries)
+            ::usleep(100'000);
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            FAIL() << "strakel-sketch did not end after signal " << signal;
+        }
+        ASSERT_EQ(ended, pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_EQ(Files(), (std::set<std::string>{"a.bmp", "b.bmp", "a-sketch.png"})) << signal;
         EXPECT_EQ(ReadFile(dir_ / "a-sketch.png"), "old drawing");

@@ -19,7 +19,7 @@
 #include "imaging/base/status_codes.h"
 #include "imaging/engine/file_info.h"
 #include "imaging/engine/file_load.h"
-#include "tests/support/address_sanitizer.h"
+#include "tests/support/sanitizers.h"
 
 namespace fs = std::filesystem;
 

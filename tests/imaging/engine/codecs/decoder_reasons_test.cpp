@@ -14,7 +14,7 @@
 #include "imaging/engine/codecs/decode_image.h"
 #include "imaging/engine/codecs/tiff_writer.h"
 #include "tests/imaging/engine/codecs/decode_helpers.h"
-#include "tests/support/address_sanitizer.h"
+#include "tests/support/sanitizers.h"
 
 using namespace fixtures;
 
